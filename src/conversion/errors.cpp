@@ -1,0 +1,33 @@
+#include "conversion/errors.h"
+
+namespace adif2tabulon {
+namespace {
+
+constexpr std::size_t kLongestQuotedText = 40;
+
+std::string NotAnIntegerMessage(std::string_view text) {
+  std::string message = "'";
+  // A runaway length text (a missing ">" swallows the rest of the record) must not flood the box.
+  if (text.size() <= kLongestQuotedText) {
+    message += text;
+  } else {
+    message += text.substr(0, kLongestQuotedText);
+    message += "...";
+  }
+  message += "' is not a valid integer value";
+  return message;
+}
+
+}  // namespace
+
+std::string Error::DisplayText() const { return WithFullStop(what()); }
+
+ConversionError::ConversionError(std::string_view failedText)
+    : Error(NotAnIntegerMessage(failedText)) {}
+
+std::string WithFullStop(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  return message;
+}
+
+}  // namespace adif2tabulon

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace adif2tabulon {
+
+// Turns one record's ADIF text into its CSV record: 16 values, each followed by a comma, in the
+// order date, time on, end date, time off, call, grid square, frequency, mode, report sent,
+// report received, power, comment, station callsign, own grid square, rig, antenna. Dates become
+// YYYY-MM-DD and times HH:MM:SS without validation; a value holding a comma or a double quote is
+// quoted as CSV quotes it. The record starts with "," exactly when it has no date.
+// `stationCallsign` takes the record's station callsign when it has one and is left alone
+// otherwise, so headers and remarks do not rename the output files.
+// Throws ConversionError when a field the record uses has a length that is not an integer.
+std::string ConvertRecord(std::string_view line, std::string& stationCallsign);
+
+}  // namespace adif2tabulon

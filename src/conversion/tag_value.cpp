@@ -1,0 +1,89 @@
+#include "conversion/tag_value.h"
+
+#include <cstdint>
+
+#include "conversion/errors.h"
+#include "conversion/text.h"
+
+namespace adif2tabulon {
+namespace {
+
+// Length of the well-formed UTF-8 character starting at `at` (no overlong forms, surrogates or
+// code points past U+10FFFF), or 0 when the bytes there are not one.
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char lowest = 0x80;
+  unsigned char highest = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) lowest = 0xA0;
+    if (lead == 0xED) highest = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) lowest = 0x90;
+    if (lead == 0xF4) highest = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  if (byte(1) < lowest || byte(1) > highest) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// Where the bytes of `count` well-formed UTF-8 characters from `start` end; npos when the text
+// runs out or holds anything else first.
+std::size_t EndOfUtf8Characters(std::string_view text, std::size_t start, std::int32_t count) {
+  std::size_t at = start;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (at >= text.size()) return std::string_view::npos;
+    const std::size_t length = Utf8CharacterLength(text, at);
+    if (length == 0) return std::string_view::npos;
+    at += length;
+  }
+  return at;
+}
+
+// A value ends where the next tag, a separating space or the text itself does.
+bool IsValueBoundary(std::string_view text, std::size_t at) {
+  return at >= text.size() || text[at] == '<' || IsSpaceOrControl(text[at]);
+}
+
+std::string_view ValueText(std::string_view line, std::size_t start, std::int32_t length) {
+  const std::size_t byteEnd = start + static_cast<std::size_t>(length);
+  if (IsValueBoundary(line, byteEnd)) return Slice(line, start, length);
+  // Some programs count a UTF-8 value in characters; when the byte count lands inside the value
+  // and the character count lands on a boundary, the writer plainly counted characters.
+  const std::size_t characterEnd = EndOfUtf8Characters(line, start, length);
+  if (characterEnd != std::string_view::npos && IsValueBoundary(line, characterEnd)) {
+    return line.substr(start, characterEnd - start);
+  }
+  return Slice(line, start, length);
+}
+
+}  // namespace
+
+std::string_view ReadTagValue(std::string_view line, std::size_t lengthStart) {
+  const std::size_t closing = line.find('>', lengthStart);
+  if (closing == std::string_view::npos) throw ConversionError({});  // no length to read
+  std::string_view lengthText = line.substr(lengthStart, closing - lengthStart);
+  lengthText = lengthText.substr(0, lengthText.find(':'));  // drops a data-type indicator
+  const std::int32_t length = ToInteger(lengthText);
+  if (length <= 0) return {};
+  return Strip(ValueText(line, closing + 1, length));
+}
+
+std::string_view FindTagValue(std::string_view line, std::string_view tag) {
+  const std::size_t found = FindIgnoringCase(line, tag);
+  if (found == std::string_view::npos) return {};
+  return ReadTagValue(line, found + tag.size());
+}
+
+}  // namespace adif2tabulon

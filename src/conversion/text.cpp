@@ -1,0 +1,100 @@
+#include "conversion/text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "conversion/errors.h"
+
+namespace adif2tabulon {
+namespace {
+
+char ToUpperAscii(char byte) { return (byte >= 'a' && byte <= 'z') ? byte - 'a' + 'A' : byte; }
+
+bool HasCase(char byte) { return ToUpperAscii(byte) != byte || (byte >= 'A' && byte <= 'Z'); }
+
+std::optional<int> DigitValue(char byte, int base) {
+  int value = base;
+  if (byte >= '0' && byte <= '9') value = byte - '0';
+  if (base == 16 && byte >= 'a' && byte <= 'f') value = byte - 'a' + 10;
+  if (base == 16 && byte >= 'A' && byte <= 'F') value = byte - 'A' + 10;
+  if (value >= base) return std::nullopt;
+  return value;
+}
+
+// The number after the sign and base prefix; nullopt when it is empty, holds a non-digit,
+// or exceeds `limit`.
+std::optional<std::int64_t> ParseDigits(std::string_view digits, int base, std::int64_t limit) {
+  if (digits.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (char byte : digits) {
+    auto digit = DigitValue(byte, base);
+    if (!digit) return std::nullopt;
+    value = value * base + *digit;
+    if (value > limit) return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+bool IsSpaceOrControl(char byte) { return static_cast<unsigned char>(byte) <= ' '; }
+
+bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
+  return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                    [](char a, char b) { return ToUpperAscii(a) == ToUpperAscii(b); });
+}
+
+std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, std::size_t from) {
+  if (pattern.empty()) return std::string_view::npos;
+  if (HasCase(pattern.front())) {
+    auto found = std::search(text.begin() + std::min(from, text.size()), text.end(),
+                             pattern.begin(), pattern.end(),
+                             [](char a, char b) { return ToUpperAscii(a) == ToUpperAscii(b); });
+    return found == text.end() ? std::string_view::npos : found - text.begin();
+  }
+  // Tags and markers start with "<", so the fast byte search finds every candidate.
+  for (auto at = text.find(pattern.front(), from); at != std::string_view::npos;
+       at = text.find(pattern.front(), at + 1)) {
+    if (EqualsIgnoringCase(text.substr(at, pattern.size()), pattern)) return at;
+  }
+  return std::string_view::npos;
+}
+
+std::string_view Slice(std::string_view text, std::size_t offset, std::size_t count) {
+  if (offset >= text.size()) return {};
+  return text.substr(offset, count);
+}
+
+std::string_view Strip(std::string_view text) {
+  auto first = std::find_if_not(text.begin(), text.end(), IsSpaceOrControl);
+  auto last = std::find_if_not(text.rbegin(), text.rend(), IsSpaceOrControl).base();
+  if (first >= last) return {};
+  return text.substr(first - text.begin(), last - first);
+}
+
+std::int32_t ToInteger(std::string_view text) {
+  std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  bool negative = false;
+  if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+    negative = rest.front() == '-';
+    rest.remove_prefix(1);
+  }
+  int base = 10;
+  if (!rest.empty() && (rest.front() == '$' || rest.front() == 'x' || rest.front() == 'X')) {
+    base = 16;
+    rest.remove_prefix(1);
+  } else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+    base = 16;
+    rest.remove_prefix(2);
+  }
+  const std::int64_t limit =
+      negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
+               : std::int64_t{std::numeric_limits<std::int32_t>::max()};
+  auto magnitude = ParseDigits(rest, base, limit);
+  if (!magnitude) throw ConversionError(text);
+  return static_cast<std::int32_t>(negative ? -*magnitude : *magnitude);
+}
+
+}  // namespace adif2tabulon

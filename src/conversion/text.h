@@ -1,0 +1,31 @@
+#pragma once
+
+// The few text operations the conversion rules are written in. Text is bytes; "space or control"
+// means any byte with a code of 32 or below, and letters are ASCII letters only.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace adif2tabulon {
+
+bool IsSpaceOrControl(char byte);
+
+// Index of the first occurrence of `pattern` in `text` at or after `from`, ignoring ASCII case;
+// npos when absent or when `pattern` is empty.
+std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, std::size_t from = 0);
+
+bool EqualsIgnoringCase(std::string_view left, std::string_view right);
+
+// Up to `count` bytes from `offset`; empty when `offset` lies beyond the end.
+std::string_view Slice(std::string_view text, std::size_t offset, std::size_t count);
+
+// `text` without its leading and trailing spaces and control characters.
+std::string_view Strip(std::string_view text);
+
+// Optional leading spaces, an optional "+" or "-", then decimal digits or a hexadecimal number
+// introduced by "$", "x", "X", "0x" or "0X"; nothing may follow and the value must fit 32 bits.
+// Anything else throws ConversionError naming `text`.
+std::int32_t ToInteger(std::string_view text);
+
+}  // namespace adif2tabulon

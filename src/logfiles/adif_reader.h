@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "conversion/errors.h"
+#include "logfiles/window_operations.h"
+#include "state/run_state.h"
+
+namespace adif2tabulon {
+
+// A conversion error together with where it happened: the error's own text, then the line
+// "Line N of NAME".
+class RecordError : public Error {
+ public:
+  RecordError(const ConversionError& error, std::size_t lineNumber, std::string_view fileName);
+  std::string DisplayText() const override { return what(); }
+};
+
+// Reads the ADIF log `fileName` into `state`: clears the record box, converts every record, and
+// appends those with a date to `state.ConvertedLines` and to the record box. The station callsign
+// moves to that of the last record that has one.
+// A file holding an end-of-record marker "<EOR>" (any case) is read record by record: the text
+// before "<EOH>" is the header, each "<EOR>" ends a record, and line ends inside a record read as
+// spaces. A file without one is read one record per line.
+// All or nothing: when reading fails, `state` is left as it was (the record box still shows what
+// was converted before the failure). Throws IoError when the file cannot be opened or read, and
+// RecordError for a length that is not an integer.
+void LoadAdifFile(const std::string& fileName, RunState& state, WindowOperations& window);
+
+// The same for a log already open as `input`, which must be able to seek back to where it stands.
+// `fileName` names the log in error messages. The record box is not cleared.
+void LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
+                    WindowOperations& window);
+
+}  // namespace adif2tabulon

@@ -1,0 +1,105 @@
+#include "logfiles/output_writers.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "logfiles/replacing_file.h"
+
+namespace adif2tabulon {
+namespace {
+
+constexpr int kWsjtxFields = 12;
+
+// Splits pieces off the front of a record, one at a time.
+class CsvPieces {
+ public:
+  CsvPieces(std::string_view record, char delimiter) : rest_(record), delimiter_(delimiter) {}
+
+  // The next piece, or nullopt when the record has no more. A record ending in a delimiter has an
+  // empty last piece, so "a," is two pieces and "" is one.
+  std::optional<std::string_view> Next() {
+    if (done_) return std::nullopt;
+    const std::size_t end = rest_.find(delimiter_, QuotedEnd());
+    if (end == std::string_view::npos) {
+      done_ = true;
+      return rest_;
+    }
+    const std::string_view piece = rest_.substr(0, end);
+    rest_.remove_prefix(end + 1);
+    return piece;
+  }
+
+ private:
+  // Where the search for the delimiter may start: past a quoted value's closing quote, where a
+  // doubled quote inside it is part of the value.
+  std::size_t QuotedEnd() const {
+    if (rest_.empty() || rest_.front() != '"') return 0;
+    for (std::size_t at = 1; at < rest_.size(); ++at) {
+      if (rest_[at] != '"') continue;
+      if (at + 1 < rest_.size() && rest_[at + 1] == '"') {
+        ++at;
+        continue;
+      }
+      return at + 1;
+    }
+    return rest_.size();
+  }
+
+  std::string_view rest_;
+  char delimiter_;
+  bool done_ = false;
+};
+
+std::string WsjtxLine(std::string_view record) {
+  CsvPieces pieces(record, ',');
+  std::string line;
+  line.reserve(record.size());
+  for (int field = 0; field < kWsjtxFields; ++field) {
+    line += pieces.Next().value_or(std::string_view{});
+    line += ',';
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string GetCsvField(std::string_view record, char delimiter, int index) {
+  CsvPieces pieces(record, delimiter);
+  for (int i = 1; i <= index; ++i) {
+    auto piece = pieces.Next();
+    if (!piece) break;
+    if (i == index) return std::string(*piece);
+  }
+  return {};
+}
+
+std::string FileNameSafe(std::string_view callsign) {
+  std::string safe(callsign);
+  std::replace_if(
+      safe.begin(), safe.end(),
+      [](char byte) {
+        return static_cast<unsigned char>(byte) < 32 ||
+               std::string_view("/\\:*?\"<>|").find(byte) != std::string_view::npos;
+      },
+      '_');
+  return safe;
+}
+
+void SaveOutputFiles(const RunState& state, WindowOperations& window) {
+  const std::string callsign = FileNameSafe(state.StationCallsign);
+  const std::string csvPath = state.WorkFolder + "Tabulon_local_log " + callsign + ".csv";
+  window.SetCsvPath(csvPath);
+  ReplacingFile csv(csvPath, ReplacingFile::CreateFailure::kCannotCreateFile);
+  for (const std::string& record : state.ConvertedLines) csv.WriteLine(record);
+  csv.Commit();
+
+  if (!window.WsjtxFormatTicked()) return;
+  window.ShowWsjtxPath();
+  const std::string wsjtxPath = state.WorkFolder + callsign + " WSJTX.LOG";
+  window.SetWsjtxPath(wsjtxPath);
+  ReplacingFile wsjtx(wsjtxPath, ReplacingFile::CreateFailure::kIoError);
+  for (const std::string& record : state.ConvertedLines) wsjtx.WriteLine(WsjtxLine(record));
+  wsjtx.Commit();
+}
+
+}  // namespace adif2tabulon

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "logfiles/window_operations.h"
+#include "state/run_state.h"
+
+namespace adif2tabulon {
+
+// Writes the run's logs into its work folder: always the CSV log
+// "Tabulon_local_log CALLSIGN.csv" with every kept record, and, when the "WSJT-X format" option
+// is ticked, "CALLSIGN WSJTX.LOG" with the first 12 fields of each record. Each line ends in
+// CR LF. The path boxes show the paths before writing, so a failure can be traced.
+// Throws IoError; a log that fails is not written and an earlier log of its name stays intact.
+void SaveOutputFiles(const RunState& state, WindowOperations& window);
+
+// The `index`-th (from 1) piece of `record` between delimiters; empty when there is no such
+// piece or `index` is below 1. A piece that opens with a double quote runs to its closing quote,
+// so a quoted CSV value comes back whole, quotes included.
+std::string GetCsvField(std::string_view record, char delimiter, int index);
+
+// `callsign` made fit to stand in a file name on Windows and Linux: / \ : * ? " < > | and
+// control characters become "_", so a portable call like Q1AAA/P cannot choose a folder.
+std::string FileNameSafe(std::string_view callsign);
+
+}  // namespace adif2tabulon

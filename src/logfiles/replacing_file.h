@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace adif2tabulon {
+
+// Writes a file beside `targetPath` and puts it in the target's place only once it is complete,
+// so an earlier log of that name is either replaced whole or left exactly as it was.
+// Errors are reported as IoError naming the target, never the temporary file.
+class ReplacingFile {
+ public:
+  // How a failure to create the file is worded: the CSV log says "Cannot create file", the
+  // WSJT-X log gives the plain I/O error.
+  enum class CreateFailure { kCannotCreateFile, kIoError };
+
+  ReplacingFile(std::string targetPath, CreateFailure createFailure);
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  // Without Commit, the temporary file is removed and the target is untouched.
+  ~ReplacingFile();
+
+  // Writes `line` followed by CR LF.
+  void WriteLine(std::string_view line);
+  // Completes the file and moves it over the target.
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int errorNumber, bool creating);
+  void Discard();
+
+  std::string targetPath_;
+  std::string temporaryPath_;
+  CreateFailure createFailure_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace adif2tabulon

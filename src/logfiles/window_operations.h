@@ -1,0 +1,29 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace adif2tabulon {
+
+// The few things a conversion asks of the window. The window implements them with its controls;
+// the command line and the tests implement them too.
+class WindowOperations {
+ public:
+  virtual ~WindowOperations() = default;
+
+  // The record box.
+  virtual void ClearRecords() = 0;
+  // Called with records in large batches, in the order kept.
+  virtual void AppendRecords(std::span<const std::string> records) = 0;
+
+  // The output path box.
+  virtual void SetCsvPath(const std::string& path) = 0;
+
+  // The "WSJT-X format" option.
+  virtual bool WsjtxFormatTicked() const = 0;
+  // The second path box: shown at the first WSJT-X write and never hidden again.
+  virtual void ShowWsjtxPath() = 0;
+  virtual void SetWsjtxPath(const std::string& path) = 0;
+};
+
+}  // namespace adif2tabulon

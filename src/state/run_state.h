@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace adif2tabulon {
+
+// What one run of the program remembers between conversions. It only grows: every conversion
+// appends its kept records, so the CSV log of a run holds the records of all files converted in it.
+struct RunState {
+  // Every CSV record kept since the state was created, in the order kept, duplicates included.
+  std::vector<std::string> ConvertedLines;
+  // The station callsign of the last record that had one; names the output files.
+  std::string StationCallsign;
+  // The folder the output files go to, ending in a separator.
+  std::string WorkFolder;
+
+  // A fresh state writing to the process's current folder.
+  static RunState Create();
+  // A fresh state writing to `folder`; the separator is appended without looking, as the
+  // current folder's is.
+  static RunState Create(const std::string& folder);
+};
+
+}  // namespace adif2tabulon

@@ -1,0 +1,88 @@
+#include "conversion/record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "conversion/errors.h"
+
+namespace adif2tabulon {
+namespace {
+
+struct RecordCase {
+  const char* name;
+  std::string line;
+  std::string record;
+};
+
+TEST(ConvertRecord, BuildsSixteenFieldsInTheirColumns) {
+  const RecordCase cases[] = {
+      {"typical",
+       "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:6>123456 <FREQ:6>14.074 <MODE:3>FT8 "
+       "<STATION_CALLSIGN:5>Q2BBB <EOR>",
+       "2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,"},
+      {"every field",
+       "<QSO_DATE:8>20240102<TIME_ON:4>1234<QSO_DATE_OFF:8>20240103<TIME_OFF:6>000102"
+       "<CALL:5>Q1AAA<GRIDSQUARE:4>JO01<FREQ:6>14.074<MODE:3>FT8<RST_SENT:3>-10<RST_RCVD:3>+05"
+       "<TX_PWR:3>100<COMMENT:4>tnx!<STATION_CALLSIGN:5>Q2BBB<MY_GRIDSQUARE:6>KO02ab"
+       "<MY_RIG:4>RIG1<MY_ANTENNA:6>dipole",
+       "2024-01-02,12:34:,2024-01-03,00:01:02,Q1AAA,JO01,14.074,FT8,-10,+05,100,tnx!,Q2BBB,"
+       "KO02ab,RIG1,dipole,"},
+      {"end date stands in for the date", "<QSO_DATE_OFF:8>20240103 <CALL:5>Q1AAA",
+       "2024-01-03,,2024-01-03,,Q1AAA,,,,,,,,,,,,"},
+      {"dates and times are not validated", "<QSO_DATE:4>2024 <TIME_ON:9>123456789",
+       "2024--,12:34:56,,,,,,,,,,,,,,,"},
+      {"long date cut", "<QSO_DATE:10>2024010299", "2024-01-02,,,,,,,,,,,,,,,,"},
+      {"no date", "<ADIF_VER:5>3.1.4 <PROGRAMID:3>XYZ", ",,,,,,,,,,,,,,,,"},
+      {"only spaces", " \t ", ",,,,,,,,,,,,,,,,"},
+      {"control characters around the line", "\t<QSO_DATE:8>20240102<CALL:5>Q1AAA\x01",
+       "2024-01-02,,,,Q1AAA,,,,,,,,,,,,"},
+      {"lower-case names", "<call:5>Q1AAA <qso_date:8>20240102 <Mode:3>FT8",
+       "2024-01-02,,,,Q1AAA,,,FT8,,,,,,,,,"},
+      // Commas and quotes would shift later columns; such values are quoted.
+      {"comma in a value", "<QSO_DATE:8>20240102 <COMMENT:5>a,b,c <STATION_CALLSIGN:5>Q2BBB",
+       "2024-01-02,,,,,,,,,,,\"a,b,c\",Q2BBB,,,,"},
+      {"quote in a value", "<QSO_DATE:8>20240102 <MY_RIG:11>the \"big\" 1",
+       "2024-01-02,,,,,,,,,,,,,,\"the \"\"big\"\" 1\",,"},
+  };
+  for (const auto& c : cases) {
+    std::string callsign;
+    EXPECT_EQ(ConvertRecord(c.line, callsign), c.record) << c.name;
+  }
+}
+
+TEST(ConvertRecord, TakesTheStationCallsignOnlyWhenTheRecordHasOne) {
+  std::string callsign = "Q0OLD";
+  ConvertRecord("<QSO_DATE:8>20240102 <STATION_CALLSIGN:7>Q2BBB/P", callsign);
+  EXPECT_EQ(callsign, "Q2BBB/P");
+  ConvertRecord("<PROGRAMID:3>XYZ <EOH>", callsign);
+  EXPECT_EQ(callsign, "Q2BBB/P");
+  ConvertRecord("   ", callsign);
+  EXPECT_EQ(callsign, "Q2BBB/P");
+  ConvertRecord("<QSO_DATE:8>20240102 <STATION_CALLSIGN:0>", callsign);
+  EXPECT_EQ(callsign, "Q2BBB/P");
+}
+
+TEST(ConvertRecord, ABadLengthFailsTheRecordAndKeepsTheCallsign) {
+  std::string callsign = "Q0OLD";
+  EXPECT_THROW(
+      ConvertRecord("<STATION_CALLSIGN:5>Q2BBB <MY_RIG:x>a <QSO_DATE:8>20240102", callsign),
+      ConversionError);
+  EXPECT_EQ(callsign, "Q0OLD");
+  // Fields the record does not use are never read.
+  EXPECT_EQ(ConvertRecord("<QSO_DATE:8>20240102 <BAND:x>20m", callsign),
+            "2024-01-02,,,,,,,,,,,,,,,,");
+}
+
+TEST(ConvertRecord, ReportsTheFirstBadLengthInColumnOrder) {
+  std::string callsign;
+  try {
+    ConvertRecord("<MY_RIG:r>a <TIME_ON:t>1 <QSO_DATE:8>20240102", callsign);
+    FAIL();
+  } catch (const ConversionError& error) {
+    EXPECT_STREQ(error.what(), "'t' is not a valid integer value");
+  }
+}
+
+}  // namespace
+}  // namespace adif2tabulon

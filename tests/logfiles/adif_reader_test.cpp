@@ -1,0 +1,190 @@
+#include "logfiles/adif_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "logfiles/io_error.h"
+#include "support/temporary_folder.h"
+
+namespace adif2tabulon {
+namespace {
+
+using testing::RecordingWindow;
+using testing::TemporaryFolder;
+using Lines = std::vector<std::string>;
+
+std::string Record(const std::string& call, const std::string& date = "20240102") {
+  return "<CALL:" + std::to_string(call.size()) + ">" + call + " <QSO_DATE:8>" + date +
+         " <STATION_CALLSIGN:5>Q2BBB";
+}
+
+std::string Csv(const std::string& call, const std::string& date = "2024-01-02") {
+  return date + ",,,," + call + ",,,,,,,,Q2BBB,,,,";
+}
+
+struct Loaded {
+  RunState state = RunState::Create("/logs");
+  RecordingWindow window;
+
+  void Load(const std::string& bytes, const char* name = "log.adi") {
+    std::istringstream input(bytes);
+    LoadAdifStream(input, name, state, window);
+  }
+};
+
+TEST(LoadAdifStream, OneRecordPerLineKeepsTheLinesWithADate) {
+  Loaded loaded;
+  loaded.Load("ADIF export\r\n<PROGRAMID:3>XYZ\r\n<EOH>\r\n" + Record("Q1AAA") + "\r\n\r\n" +
+              Record("Q1BBB") + "\r\n<CALL:5>Q1CCC\r\nremark\r\n");
+  EXPECT_EQ(loaded.state.ConvertedLines, (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
+  EXPECT_EQ(loaded.window.records, loaded.state.ConvertedLines);
+  EXPECT_EQ(loaded.state.StationCallsign, "Q2BBB");
+}
+
+TEST(LoadAdifStream, ReadsRecordsBetweenEndOfRecordMarkers) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines records;
+  };
+  const Case cases[] = {
+      {"one field per line",
+       "header text\n<ADIF_VER:5>3.1.4\n<eoh>\n<CALL:5>Q1AAA\n<QSO_DATE:8>20240102\n"
+       "<STATION_CALLSIGN:5>Q2BBB\n<eor>\n\n<CALL:5>Q1BBB\n<QSO_DATE:8>20240102\n"
+       "<STATION_CALLSIGN:5>Q2BBB\n<EoR>\n",
+       {Csv("Q1AAA"), Csv("Q1BBB")}},
+      {"value across a line end reads the line end as a space",
+       "<QSO_DATE:8>20240102 <COMMENT:7>one\r\ntwo <EOR>", {"2024-01-02,,,,,,,,,,,one two,,,,,"}},
+      {"two records on one line", Record("Q1AAA") + "<EOR>" + Record("Q1BBB") + "<EOR>\n",
+       {Csv("Q1AAA"), Csv("Q1BBB")}},
+      {"text after the last marker is a record", Record("Q1AAA") + "<EOR>\n" + Record("Q1BBB"),
+       {Csv("Q1AAA"), Csv("Q1BBB")}},
+      {"no header", Record("Q1AAA") + "\n<EOR>", {Csv("Q1AAA")}},
+      {"a dated header is kept like any dated text",
+       "<QSO_DATE:8>20240101 <EOH>" + Record("Q1AAA") + "<EOR>",
+       {"2024-01-01,,,,,,,,,,,,,,,,", Csv("Q1AAA")}},
+      {"an end-of-header marker after the first record is plain text",
+       Record("Q1AAA") + "<EOR>" + Record("Q1BBB") + "<EOH><EOR>", {Csv("Q1AAA"), Csv("Q1BBB")}},
+  };
+  for (const auto& c : cases) {
+    Loaded loaded;
+    loaded.Load(c.bytes);
+    EXPECT_EQ(loaded.state.ConvertedLines, c.records) << c.name;
+  }
+}
+
+TEST(LoadAdifStream, OneRecordPerLineGivesTheSameRecordsWithOrWithoutMarkers) {
+  const std::string lines[] = {"<EOH>", Record("Q1AAA"), Record("Q1BBB"), "<CALL:5>Q1CCC"};
+  std::string plain;
+  std::string marked;
+  for (const auto& line : lines) {
+    plain += line + "\r\n";
+    marked += line + (line == "<EOH>" ? "" : " <EOR>") + "\r\n";
+  }
+  Loaded fromPlain;
+  fromPlain.Load(plain);
+  Loaded fromMarked;
+  fromMarked.Load(marked);
+  EXPECT_EQ(fromPlain.state.ConvertedLines, fromMarked.state.ConvertedLines);
+  EXPECT_EQ(fromPlain.state.ConvertedLines.size(), 2u);
+}
+
+TEST(LoadAdifStream, LoneCarriageReturnsEndLines) {
+  Loaded loaded;
+  loaded.Load(Record("Q1AAA") + "\r" + Record("Q1BBB") + "\r");
+  EXPECT_EQ(loaded.state.ConvertedLines, (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
+}
+
+TEST(LoadAdifStream, StopsAtACtrlZFirstInALine) {
+  Loaded loaded;
+  loaded.Load(Record("Q1AAA") + "\r\n\x1a" + Record("Q1BBB") + "\r\n");
+  EXPECT_EQ(loaded.state.ConvertedLines, (Lines{Csv("Q1AAA")}));
+}
+
+TEST(LoadAdifStream, ConversionsOfOneRunAccumulateDuplicatesIncluded) {
+  Loaded loaded;
+  loaded.Load(Record("Q1AAA") + "\n" + Record("Q1AAA") + "\n");
+  loaded.Load("<QSO_DATE:8>20240105 <STATION_CALLSIGN:5>Q3CCC\n\n   \nremark\n");
+  EXPECT_EQ(loaded.state.ConvertedLines,
+            (Lines{Csv("Q1AAA"), Csv("Q1AAA"), "2024-01-05,,,,,,,,,,,,Q3CCC,,,,"}));
+  // Blank lines and remarks after the last record do not lose the callsign.
+  EXPECT_EQ(loaded.state.StationCallsign, "Q3CCC");
+}
+
+TEST(LoadAdifStream, AFailedConversionLeavesTheRunStateAsItWas) {
+  Loaded loaded;
+  loaded.Load(Record("Q0OLD") + "\n");
+  const RunState before = loaded.state;
+  std::string bytes;
+  for (const char* call : {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD"}) bytes += Record(call) + "\n";
+  bytes += "<STATION_CALLSIGN:5>Q9ZZZ <CALL:5>Q1EEE <QSO_DATE:12x>20240102\n" + Record("Q1FFF");
+  try {
+    loaded.Load(bytes, "log.adi");
+    FAIL() << "no error";
+  } catch (const RecordError& error) {
+    EXPECT_EQ(error.DisplayText(), "'12x' is not a valid integer value.\nLine 5 of log.adi");
+  }
+  EXPECT_EQ(loaded.state.ConvertedLines, before.ConvertedLines);
+  EXPECT_EQ(loaded.state.StationCallsign, before.StationCallsign);
+  // The record box still shows what was converted before the failure.
+  EXPECT_EQ(loaded.window.records, (Lines{Csv("Q0OLD"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1CCC"),
+                                          Csv("Q1DDD")}));
+}
+
+TEST(LoadAdifStream, NamesTheLineWhereAFailingRecordBegins) {
+  Loaded loaded;
+  const std::string bytes =
+      "<EOH>\n" + Record("Q1AAA") + " <EOR>\n\n  \n   <CALL:5>Q1BBB\n<MODE:x>FT8\n<EOR>\n";
+  try {
+    loaded.Load(bytes, "field per line.adi");
+    FAIL() << "no error";
+  } catch (const RecordError& error) {
+    EXPECT_EQ(error.DisplayText(), "'x' is not a valid integer value.\nLine 5 of field per line.adi");
+  }
+}
+
+TEST(LoadAdifFile, ReadsAFileAndNamesItWithoutItsFolder) {
+  TemporaryFolder folder;
+  const std::string path = folder.Write("bad.adi", Record("Q1AAA") + "\n<CALL:$>Q1BBB\n");
+  Loaded loaded;
+  loaded.window.records = {"from an earlier file"};
+  try {
+    LoadAdifFile(path, loaded.state, loaded.window);
+    FAIL() << "no error";
+  } catch (const RecordError& error) {
+    EXPECT_EQ(error.DisplayText(), "'$' is not a valid integer value.\nLine 2 of bad.adi");
+  }
+  EXPECT_EQ(loaded.window.records, (Lines{Csv("Q1AAA")}));
+}
+
+TEST(LoadAdifFile, ReportsAFileThatCannotBeOpened) {
+  TemporaryFolder folder;
+  struct Case {
+    std::string path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {(folder.Path() / "missing.adi").string(), "File not found."},
+      {(folder.Path() / "missing" / "log.adi").string(), "File not found."},
+      {folder.Path().string(), "File access denied."},
+      {(folder.Path() / std::string(300, 'n')).string(), "Invalid filename."},
+  };
+  for (const auto& c : cases) {
+    Loaded loaded;
+    loaded.window.records = {"from an earlier file"};
+    try {
+      LoadAdifFile(c.path, loaded.state, loaded.window);
+      ADD_FAILURE() << c.path << ": no error";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.DisplayText(), c.message) << c.path;
+    }
+    EXPECT_TRUE(loaded.window.records.empty());
+    EXPECT_TRUE(loaded.state.ConvertedLines.empty());
+  }
+}
+
+}  // namespace
+}  // namespace adif2tabulon

@@ -1,0 +1,56 @@
+#include "logfiles/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace adif2tabulon {
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::istringstream input(bytes);
+  LineReader reader(input);
+  std::vector<std::string> lines;
+  while (auto line = reader.ReadLine()) {
+    lines.emplace_back(*line);
+    EXPECT_EQ(reader.LineNumber(), lines.size());
+  }
+  return lines;
+}
+
+struct LinesCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST(LineReader, SplitsLinesByTheTextFileRules) {
+  const std::string longLine(200000, 'x');
+  const std::string chunkMinusOne(65535, 'a');
+  const LinesCase cases[] = {
+      {"empty file", "", {}},
+      {"LF", "a\nb\n", {"a", "b"}},
+      {"no line end at the end", "a\nb", {"a", "b"}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"lone CR", "a\rb\rc", {"a", "b", "c"}},
+      {"lone CR before CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"LF CR", "a\n\rb", {"a", "", "b"}},
+      {"empty lines", "\n\na", {"", "", "a"}},
+      {"bytes kept", "\xEF\xBB\xBF<x>\t\x01\xFF\n", {"\xEF\xBB\xBF<x>\t\x01\xFF"}},
+      {"Ctrl-Z ends its line", "ab\x1a" "cd\nef", {"ab", "ef"}},
+      {"Ctrl-Z first in a line ends the input", "a\n\x1a\nb\n", {"a"}},
+      {"Ctrl-Z first in the file", "\x1a" "a\n", {}},
+      {"Ctrl-Z padding after the last line", "a\r\n\x1a\x1a\x1a", {"a"}},
+      {"Ctrl-Z cuts before a lone CR", "a\x1a" "b\rc", {"a", "c"}},
+      {"long line", longLine + "\r\nz", {longLine, "z"}},
+      {"CR LF split between reads", chunkMinusOne + "\r\nb", {chunkMinusOne, "b"}},
+      {"lone CR at the end of a read", chunkMinusOne + "\rb", {chunkMinusOne, "b"}},
+      {"CR at the very end", "a\r", {"a"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.name;
+}
+
+}  // namespace
+}  // namespace adif2tabulon

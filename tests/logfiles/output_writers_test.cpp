@@ -1,0 +1,191 @@
+#include "logfiles/output_writers.h"
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "logfiles/io_error.h"
+#include "support/temporary_folder.h"
+
+namespace adif2tabulon {
+namespace {
+
+using testing::ReadBytes;
+using testing::RecordingWindow;
+using testing::TemporaryFolder;
+using Names = std::vector<std::string>;
+
+TEST(GetCsvField, CutsTheIndexedPiece) {
+  struct Case {
+    const char* record;
+    int index;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"a,b,c,", 2, "b"},
+      {"a,b", 2, "b"},
+      {"a,b", 3, ""},
+      {",x", 1, ""},
+      {"", 1, ""},
+      {"a,b,c,", 4, ""},
+      {"a,b,c,", 0, ""},
+      {"\"a,b\",c", 1, "\"a,b\""},
+      {"\"a,b\",c", 2, "c"},
+      {"x,\"say \"\"hi,\"\"\",y", 2, "\"say \"\"hi,\"\"\""},
+      {"x,\"open,quote", 2, "\"open,quote"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetCsvField(c.record, ',', c.index), c.field) << c.record << " #" << c.index;
+  }
+}
+
+TEST(FileNameSafe, ReplacesWhatCannotStandInAFileName) {
+  EXPECT_EQ(FileNameSafe("Q1AAA/P"), "Q1AAA_P");
+  EXPECT_EQ(FileNameSafe("a\\b:c*d?e\"f<g>h|i\tj\x7f"), "a_b_c_d_e_f_g_h_i_j\x7f");
+  EXPECT_EQ(FileNameSafe("Q1\xC3\x85"), "Q1\xC3\x85");
+}
+
+class SaveOutputFilesTest : public ::testing::Test {
+ protected:
+  TemporaryFolder folder;
+  RunState state = RunState::Create(folder.Path().string());
+  RecordingWindow window;
+
+  std::string Output(const std::string& name) const { return ReadBytes(folder.Path() / name); }
+};
+
+TEST_F(SaveOutputFilesTest, WritesTheCsvLogAndTheWsjtxLog) {
+  state.ConvertedLines = {"2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,",
+                          "2024-01-03,,,,Q1BBB,,,,,,,\"Nice QSO, 73\",Q2BBB,JO01,\"R,1\",Ant,"};
+  state.StationCallsign = "Q2BBB";
+  window.wsjtxTicked = true;
+  SaveOutputFiles(state, window);
+
+  EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
+  EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
+            "2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,\r\n"
+            "2024-01-03,,,,Q1BBB,,,,,,,\"Nice QSO, 73\",Q2BBB,JO01,\"R,1\",Ant,\r\n");
+  EXPECT_EQ(Output("Q2BBB WSJTX.LOG"),
+            "2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,\r\n"
+            "2024-01-03,,,,Q1BBB,,,,,,,\"Nice QSO, 73\",\r\n");
+  EXPECT_EQ(window.csvPath, state.WorkFolder + "Tabulon_local_log Q2BBB.csv");
+  EXPECT_EQ(window.wsjtxPath, state.WorkFolder + "Q2BBB WSJTX.LOG");
+  EXPECT_TRUE(window.wsjtxPathShown);
+}
+
+TEST_F(SaveOutputFilesTest, AnEmptyRunWritesEmptyLogsNamedWithoutACallsign) {
+  window.wsjtxTicked = true;
+  SaveOutputFiles(state, window);
+  EXPECT_EQ(folder.FileNames(), (Names{" WSJTX.LOG", "Tabulon_local_log .csv"}));
+  EXPECT_EQ(Output("Tabulon_local_log .csv"), "");
+  EXPECT_EQ(Output(" WSJTX.LOG"), "");
+}
+
+TEST_F(SaveOutputFilesTest, APortableCallsignNamesFilesNotFolders) {
+  state.StationCallsign = "Q1AAA/P";
+  window.wsjtxTicked = true;
+  SaveOutputFiles(state, window);
+  EXPECT_EQ(folder.FileNames(), (Names{"Q1AAA_P WSJTX.LOG", "Tabulon_local_log Q1AAA_P.csv"}));
+  EXPECT_EQ(window.csvPath, state.WorkFolder + "Tabulon_local_log Q1AAA_P.csv");
+  EXPECT_EQ(window.wsjtxPath, state.WorkFolder + "Q1AAA_P WSJTX.LOG");
+}
+
+TEST_F(SaveOutputFilesTest, WithoutTheOptionNoWsjtxLogIsTouched) {
+  state.StationCallsign = "Q2BBB";
+  folder.Write("Q2BBB WSJTX.LOG", "earlier\r\n");
+  SaveOutputFiles(state, window);
+  EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), "earlier\r\n");
+  EXPECT_FALSE(window.wsjtxPathShown);
+  EXPECT_EQ(window.wsjtxPath, "");
+}
+
+TEST_F(SaveOutputFilesTest, ACsvLogThatCannotBeCreatedStopsTheWrite) {
+  struct Case {
+    const char* name;
+    std::string workFolder;
+    std::string message;
+  };
+  std::filesystem::create_directory(folder.Path() / "Tabulon_local_log Q2BBB.csv");
+  const Case cases[] = {
+      {"folder missing", (folder.Path() / "missing").string(),
+       "Cannot create file \"" + (folder.Path() / "missing").string() +
+           "/Tabulon_local_log Q2BBB.csv\". No such file or directory."},
+      {"name taken by a folder", folder.Path().string(),
+       "Cannot create file \"" + folder.Path().string() +
+           "/Tabulon_local_log Q2BBB.csv\". Is a directory."},
+  };
+  for (const auto& c : cases) {
+    state = RunState::Create(c.workFolder);
+    state.StationCallsign = "Q2BBB";
+    window.wsjtxTicked = true;
+    try {
+      SaveOutputFiles(state, window);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.DisplayText(), c.message) << c.name;
+    }
+    EXPECT_EQ(window.csvPath, state.WorkFolder + "Tabulon_local_log Q2BBB.csv") << c.name;
+    EXPECT_EQ(window.wsjtxPath, "") << c.name;
+  }
+  EXPECT_EQ(folder.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
+}
+
+TEST_F(SaveOutputFilesTest, AWsjtxLogThatCannotBeCreatedKeepsTheCsvLog) {
+  state.StationCallsign = "Q2BBB";
+  state.ConvertedLines = {"2024-01-02,,,,,,,,,,,,,,,,"};
+  window.wsjtxTicked = true;
+  std::filesystem::create_directory(folder.Path() / "Q2BBB WSJTX.LOG");
+  try {
+    SaveOutputFiles(state, window);
+    FAIL() << "no error";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.DisplayText(), "File access denied.");
+  }
+  EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"), "2024-01-02,,,,,,,,,,,,,,,,\r\n");
+  EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
+}
+
+// Lowers this process's file-size limit for one test, so that a write fails part-way.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(SaveOutputFilesTest, AWriteThatFailsPartWayLeavesTheEarlierLogWhole) {
+  state.StationCallsign = "Q2BBB";
+  state.ConvertedLines.assign(100000, "2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,");
+  folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
+  {
+    const FileSizeLimit limit(64 * 1024);
+    try {
+      SaveOutputFiles(state, window);
+      FAIL() << "no error";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.DisplayText(), "I/O error 27.");  // EFBIG
+    }
+  }
+  EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"), "earlier log\r\n");
+  EXPECT_EQ(folder.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
+}
+
+}  // namespace
+}  // namespace adif2tabulon
