@@ -1,5 +1,6 @@
 #include "conversion/record.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -29,10 +30,22 @@ enum Tag : std::size_t {
   kTagCount
 };
 
-constexpr std::array<std::string_view, kTagCount> kTagNames = {
-    "QSO_DATE", "TIME_ON",  "QSO_DATE_OFF", "TIME_OFF", "CALL",    "GRIDSQUARE",
-    "FREQ",     "MODE",     "RST_SENT",     "RST_RCVD", "TX_PWR",  "COMMENT",
-    "STATION_CALLSIGN",     "MY_GRIDSQUARE",            "MY_RIG",  "MY_ANTENNA"};
+constexpr std::array<std::string_view, kTagCount> kTagNames = {"QSO_DATE",
+                                                               "TIME_ON",
+                                                               "QSO_DATE_OFF",
+                                                               "TIME_OFF",
+                                                               "CALL",
+                                                               "GRIDSQUARE",
+                                                               "FREQ",
+                                                               "MODE",
+                                                               "RST_SENT",
+                                                               "RST_RCVD",
+                                                               "TX_PWR",
+                                                               "COMMENT",
+                                                               "STATION_CALLSIGN",
+                                                               "MY_GRIDSQUARE",
+                                                               "MY_RIG",
+                                                               "MY_ANTENNA"};
 
 constexpr std::size_t kLongestTagName = 16;
 
@@ -43,8 +56,8 @@ class TagPositions {
  public:
   explicit TagPositions(std::string_view line) : line_(line) {
     positions_.fill(std::string_view::npos);
-    for (auto open = line.find('<'); open != std::string_view::npos;
-         open = line.find('<', open + 1)) {
+    for (auto open = FindNear(line, '<'); open != std::string_view::npos;
+         open = FindNear(line, '<', open + 1)) {
       Note(open + 1);
     }
   }
@@ -57,7 +70,7 @@ class TagPositions {
  private:
   void Note(std::size_t nameStart) {
     const std::string_view candidate = line_.substr(nameStart, kLongestTagName + 1);
-    const std::size_t colon = candidate.find(':');
+    const std::size_t colon = FindNear(candidate, ':');
     if (colon == std::string_view::npos) return;
     const std::string_view name = candidate.substr(0, colon);
     for (std::size_t tag = 0; tag < kTagCount; ++tag) {
@@ -95,7 +108,8 @@ std::string TimeForm(std::string_view time) {
 // Appends one CSV value and its comma. A comma or double quote inside a value would otherwise
 // shift every later column, so such a value is quoted with its inner quotes doubled.
 void AppendField(std::string& record, std::string_view value) {
-  if (value.find_first_of(",\"") == std::string_view::npos) {
+  if (std::none_of(value.begin(), value.end(),
+                   [](char byte) { return byte == ',' || byte == '"'; })) {
     record += value;
   } else {
     record += '"';
@@ -113,8 +127,10 @@ void AppendField(std::string& record, std::string_view value) {
 std::string ConvertRecord(std::string_view line, std::string& stationCallsign) {
   line = Strip(line);
   const TagPositions tags(line);
-  std::string record;
-  record.reserve(256);
+  // Built in a buffer that keeps its capacity, so each record costs one exact allocation: a run
+  // holds every record until it is written, and spare capacity would multiply its memory.
+  thread_local std::string record;
+  record.clear();
 
   // The lookups run in column order, so a record with two bad lengths reports the earlier one.
   std::string_view date = tags.Value(kQsoDate);
@@ -130,9 +146,7 @@ std::string ConvertRecord(std::string_view line, std::string& stationCallsign) {
     AppendField(record, value);
   }
   if (!callsign.empty()) stationCallsign = callsign;
-  // A run holds every record until it is written; spare capacity would multiply its memory.
-  record.shrink_to_fit();
-  return record;
+  return std::string(record);
 }
 
 }  // namespace adif2tabulon

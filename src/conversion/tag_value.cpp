@@ -71,7 +71,7 @@ std::string_view ValueText(std::string_view line, std::size_t start, std::int32_
 }  // namespace
 
 std::string_view ReadTagValue(std::string_view line, std::size_t lengthStart) {
-  const std::size_t closing = line.find('>', lengthStart);
+  const std::size_t closing = FindNear(line, '>', lengthStart);
   if (closing == std::string_view::npos) throw ConversionError({});  // no length to read
   std::string_view lengthText = line.substr(lengthStart, closing - lengthStart);
   lengthText = lengthText.substr(0, lengthText.find(':'));  // drops a data-type indicator

@@ -41,9 +41,18 @@ std::optional<std::int64_t> ParseDigits(std::string_view digits, int base, std::
 
 bool IsSpaceOrControl(char byte) { return static_cast<unsigned char>(byte) <= ' '; }
 
+std::size_t FindNear(std::string_view text, char byte, std::size_t from) {
+  if (from >= text.size()) return std::string_view::npos;
+  const auto found = std::find(text.begin() + from, text.end(), byte);
+  return found == text.end() ? std::string_view::npos : found - text.begin();
+}
+
 bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
-  return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-                    [](char a, char b) { return ToUpperAscii(a) == ToUpperAscii(b); });
+  if (left.size() != right.size()) return false;
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    if (left[i] != right[i] && ToUpperAscii(left[i]) != ToUpperAscii(right[i])) return false;
+  }
+  return true;
 }
 
 std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, std::size_t from) {
@@ -55,8 +64,8 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, st
     return found == text.end() ? std::string_view::npos : found - text.begin();
   }
   // Tags and markers start with "<", so the fast byte search finds every candidate.
-  for (auto at = text.find(pattern.front(), from); at != std::string_view::npos;
-       at = text.find(pattern.front(), at + 1)) {
+  for (auto at = FindNear(text, pattern.front(), from); at != std::string_view::npos;
+       at = FindNear(text, pattern.front(), at + 1)) {
     if (EqualsIgnoringCase(text.substr(at, pattern.size()), pattern)) return at;
   }
   return std::string_view::npos;
@@ -89,9 +98,8 @@ std::int32_t ToInteger(std::string_view text) {
     base = 16;
     rest.remove_prefix(2);
   }
-  const std::int64_t limit =
-      negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
-               : std::int64_t{std::numeric_limits<std::int32_t>::max()};
+  const std::int64_t limit = negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
+                                      : std::int64_t{std::numeric_limits<std::int32_t>::max()};
   auto magnitude = ParseDigits(rest, base, limit);
   if (!magnitude) throw ConversionError(text);
   return static_cast<std::int32_t>(negative ? -*magnitude : *magnitude);

@@ -11,6 +11,10 @@ namespace adif2tabulon {
 
 bool IsSpaceOrControl(char byte);
 
+// Index of the first `byte` in `text` at or after `from`, or npos. Meant for the short hops from
+// one tag to the next, where a plain scan beats a library call.
+std::size_t FindNear(std::string_view text, char byte, std::size_t from = 0);
+
 // Index of the first occurrence of `pattern` in `text` at or after `from`, ignoring ASCII case;
 // npos when absent or when `pattern` is empty.
 std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, std::size_t from = 0);

@@ -50,15 +50,14 @@ class CsvPieces {
   bool done_ = false;
 };
 
-std::string WsjtxLine(std::string_view record) {
+// The record's first 12 fields, each followed by a comma, into `line`.
+void MakeWsjtxLine(std::string_view record, std::string& line) {
   CsvPieces pieces(record, ',');
-  std::string line;
-  line.reserve(record.size());
+  line.clear();
   for (int field = 0; field < kWsjtxFields; ++field) {
     line += pieces.Next().value_or(std::string_view{});
     line += ',';
   }
-  return line;
 }
 
 }  // namespace
@@ -98,7 +97,11 @@ void SaveOutputFiles(const RunState& state, WindowOperations& window) {
   const std::string wsjtxPath = state.WorkFolder + callsign + " WSJTX.LOG";
   window.SetWsjtxPath(wsjtxPath);
   ReplacingFile wsjtx(wsjtxPath, ReplacingFile::CreateFailure::kIoError);
-  for (const std::string& record : state.ConvertedLines) wsjtx.WriteLine(WsjtxLine(record));
+  std::string line;
+  for (const std::string& record : state.ConvertedLines) {
+    MakeWsjtxLine(record, line);
+    wsjtx.WriteLine(line);
+  }
   wsjtx.Commit();
 }
 

@@ -32,7 +32,9 @@ ReplacingFile::ReplacingFile(std::string targetPath, CreateFailure createFailure
     if (file_ == nullptr && errno != EEXIST) Fail(errno, true);
   }
   if (file_ == nullptr) Fail(EEXIST, true);
-  std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
+  // The C library ignores the size asked for unless it is given the buffer itself.
+  buffer_ = std::make_unique<char[]>(kWriteBuffer);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
 }
 
 ReplacingFile::~ReplacingFile() { Discard(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,7 @@ class ReplacingFile {
   std::string targetPath_;
   std::string temporaryPath_;
   CreateFailure createFailure_;
+  std::unique_ptr<char[]> buffer_;  // outlives file_, which writes through it
   std::FILE* file_ = nullptr;
 };
 

@@ -1,0 +1,153 @@
+// Runs the real adif2tabulon-cli on real files in temporary folders.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temporary_folder.h"
+
+namespace adif2tabulon {
+namespace {
+
+using testing::ReadBytes;
+using testing::RunProcess;
+using testing::TemporaryFolder;
+using Names = std::vector<std::string>;
+
+const std::filesystem::path kFixtures = ADIF2TABULON_FIXTURES;
+
+testing::ProcessResult RunCli(const std::vector<std::string>& arguments,
+                              const std::filesystem::path& folder) {
+  return RunProcess(ADIF2TABULON_CLI, arguments, folder);
+}
+
+std::string Fixture(const std::string& name) { return (kFixtures / name).string(); }
+
+TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
+  struct Case {
+    const char* fixture;
+    const char* fileCallsign;
+  };
+  const Case cases[] = {
+      {"one-record-per-line", "Q2BBB"},
+      {"lowercase-tags", "Q2BBB"},
+      {"record-across-lines", "Q2BBB"},
+      {"cr-line-ends", "Q2BBB"},
+      {"comma-in-comment", "Q2BBB"},
+      {"long-comment-and-type-indicators", "Q2BBB"},
+      {"utf8-counted-in-characters", "Q2BBB"},
+      {"trailing-remark", "Q2BBB_P"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    TemporaryFolder out;
+    const std::string fixture = c.fixture;
+    const std::string csvName = "Tabulon_local_log " + std::string(c.fileCallsign) + ".csv";
+    const std::string wsjtxName = std::string(c.fileCallsign) + " WSJTX.LOG";
+    const auto result = RunCli({"--wsjtx", "--output-dir", out.Path().string(),
+                                Fixture(fixture + ".adi")},
+                               out.Path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, out.Path().string() + "/" + csvName + "\n" + out.Path().string() +
+                              "/" + wsjtxName + "\n");
+    EXPECT_EQ(out.FileNames(), (Names{wsjtxName, csvName}));
+    EXPECT_EQ(ReadBytes(out.Path() / csvName), ReadBytes(Fixture(fixture + ".expected.csv")));
+    EXPECT_EQ(ReadBytes(out.Path() / wsjtxName), ReadBytes(Fixture(fixture + ".expected.wsjtx")));
+  }
+}
+
+TEST(Cli, WritesIntoTheCurrentFolderAndOnlyTheCsvLogByDefault) {
+  TemporaryFolder out;
+  const auto result = RunCli({Fixture("one-record-per-line.adi")}, out.Path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const auto cwd = std::filesystem::canonical(out.Path()).string();
+  EXPECT_EQ(result.out, cwd + "/Tabulon_local_log Q2BBB.csv\n");
+  EXPECT_EQ(out.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
+}
+
+TEST(Cli, FilesOfOneRunAccumulateAndTheLastCallsignNamesTheLogs) {
+  TemporaryFolder out;
+  const auto result = RunCli({"--output-dir=" + out.Path().string(), Fixture("lowercase-tags.adi"),
+                              Fixture("trailing-remark.adi"), Fixture("lowercase-tags.adi")},
+                             out.Path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string lowercase = ReadBytes(Fixture("lowercase-tags.expected.csv"));
+  EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"),
+            lowercase + ReadBytes(Fixture("trailing-remark.expected.csv")) + lowercase);
+}
+
+TEST(Cli, AConversionErrorWritesNothingAndSaysWhere) {
+  TemporaryFolder out;
+  out.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
+  const auto result = RunCli({"--wsjtx", "--output-dir", out.Path().string(),
+                              Fixture("one-record-per-line.adi"),
+                              Fixture("bad-length-on-line-5.adi")},
+                             out.Path());
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err,
+            "'4x' is not a valid integer value.\nLine 5 of bad-length-on-line-5.adi\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(out.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
+  EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), "earlier log\r\n");
+}
+
+TEST(Cli, ReportsFileErrorsInTheErrorBoxWording) {
+  TemporaryFolder out;
+  const auto missing = RunCli({(out.Path() / "missing.adi").string()}, out.Path());
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, "File not found.\n");
+
+  const auto noFolder = RunCli({"--output-dir", (out.Path() / "none").string(),
+                                Fixture("one-record-per-line.adi")},
+                               out.Path());
+  EXPECT_EQ(noFolder.exitCode, 1);
+  EXPECT_EQ(noFolder.err, "Cannot create file \"" + (out.Path() / "none").string() +
+                              "/Tabulon_local_log Q2BBB.csv\". No such file or directory.\n");
+  EXPECT_EQ(out.FileNames(), Names{});
+}
+
+TEST(Cli, PrintsTheCsvPathWhenOnlyTheWsjtxLogFails) {
+  TemporaryFolder out;
+  std::filesystem::create_directory(out.Path() / "Q2BBB WSJTX.LOG");
+  const auto result = RunCli({"--wsjtx", "--output-dir", out.Path().string(),
+                              Fixture("one-record-per-line.adi")},
+                             out.Path());
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, out.Path().string() + "/Tabulon_local_log Q2BBB.csv\n");
+  EXPECT_EQ(result.err, "File access denied.\n");
+}
+
+TEST(Cli, AnswersUsageHelpAndVersion) {
+  TemporaryFolder out;
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    bool usageOnStdout;
+  };
+  const Case cases[] = {
+      {{}, 2, false},
+      {{"--wsjtx"}, 2, false},
+      {{"--colour", "log.adi"}, 2, false},
+      {{"--output-dir"}, 2, false},
+      {{"--help"}, 0, true},
+      {{"log.adi", "--help"}, 0, true},
+  };
+  for (const auto& c : cases) {
+    const auto result = RunCli(c.arguments, out.Path());
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    const std::string& usage = c.usageOnStdout ? result.out : result.err;
+    EXPECT_NE(usage.find("Usage: adif2tabulon-cli [--wsjtx] [--output-dir DIR] FILE..."),
+              std::string::npos)
+        << usage;
+  }
+  const auto version = RunCli({"--version"}, out.Path());
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "adif2tabulon-cli 1.0.0\n");
+  EXPECT_EQ(out.FileNames(), Names{});
+}
+
+}  // namespace
+}  // namespace adif2tabulon
