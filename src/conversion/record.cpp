@@ -68,14 +68,20 @@ class TagPositions {
   }
 
  private:
+  // Notes the tag whose name starts at `nameStart`, if it is one of ours seen for the first time.
   void Note(std::size_t nameStart) {
-    const std::string_view candidate = line_.substr(nameStart, kLongestTagName + 1);
-    const std::size_t colon = FindNear(candidate, ':');
-    if (colon == std::string_view::npos) return;
-    const std::string_view name = candidate.substr(0, colon);
+    std::array<char, kLongestTagName> name;
+    std::size_t length = 0;
+    std::size_t at = nameStart;
+    for (; at < line_.size() && line_[at] != ':'; ++at) {
+      if (length == name.size()) return;
+      name[length++] = ToUpperAscii(line_[at]);
+    }
+    if (at == line_.size()) return;
+    const std::string_view upperName(name.data(), length);
     for (std::size_t tag = 0; tag < kTagCount; ++tag) {
-      if (positions_[tag] == std::string_view::npos && EqualsIgnoringCase(name, kTagNames[tag])) {
-        positions_[tag] = nameStart + colon + 1;
+      if (kTagNames[tag] == upperName) {
+        if (positions_[tag] == std::string_view::npos) positions_[tag] = at + 1;
         return;
       }
     }
@@ -105,11 +111,21 @@ std::string TimeForm(std::string_view time) {
   return form;
 }
 
+bool NeedsQuotes(std::string_view value) {
+  return std::any_of(value.begin(), value.end(),
+                     [](char byte) { return byte == ',' || byte == '"'; });
+}
+
+// How many bytes AppendField writes for `value`.
+std::size_t FieldSize(std::string_view value) {
+  if (!NeedsQuotes(value)) return value.size() + 1;
+  return value.size() + std::count(value.begin(), value.end(), '"') + 3;
+}
+
 // Appends one CSV value and its comma. A comma or double quote inside a value would otherwise
 // shift every later column, so such a value is quoted with its inner quotes doubled.
 void AppendField(std::string& record, std::string_view value) {
-  if (std::none_of(value.begin(), value.end(),
-                   [](char byte) { return byte == ',' || byte == '"'; })) {
+  if (!NeedsQuotes(value)) {
     record += value;
   } else {
     record += '"';
@@ -127,26 +143,26 @@ void AppendField(std::string& record, std::string_view value) {
 std::string ConvertRecord(std::string_view line, std::string& stationCallsign) {
   line = Strip(line);
   const TagPositions tags(line);
-  // Built in a buffer that keeps its capacity, so each record costs one exact allocation: a run
-  // holds every record until it is written, and spare capacity would multiply its memory.
-  thread_local std::string record;
-  record.clear();
 
   // The lookups run in column order, so a record with two bad lengths reports the earlier one.
   std::string_view date = tags.Value(kQsoDate);
   if (date.empty()) date = tags.Value(kQsoDateOff);
-  AppendField(record, DateForm(date));
-  AppendField(record, TimeForm(tags.Value(kTimeOn)));
-  AppendField(record, DateForm(tags.Value(kQsoDateOff)));
-  AppendField(record, TimeForm(tags.Value(kTimeOff)));
-  std::string_view callsign;
-  for (std::size_t tag = kCall; tag < kTagCount; ++tag) {
-    const std::string_view value = tags.Value(static_cast<Tag>(tag));
-    if (tag == kStationCallsign) callsign = value;
-    AppendField(record, value);
-  }
-  if (!callsign.empty()) stationCallsign = callsign;
-  return std::string(record);
+  const std::string dateForm = DateForm(date);
+  const std::string timeOnForm = TimeForm(tags.Value(kTimeOn));
+  const std::string dateOffForm = DateForm(tags.Value(kQsoDateOff));
+  const std::string timeOffForm = TimeForm(tags.Value(kTimeOff));
+  std::array<std::string_view, kTagCount> fields = {dateForm, timeOnForm, dateOffForm, timeOffForm};
+  for (std::size_t tag = kCall; tag < kTagCount; ++tag)
+    fields[tag] = tags.Value(static_cast<Tag>(tag));
+
+  // A run holds every record until it is written: allocate each one exactly.
+  std::size_t size = 0;
+  for (std::string_view field : fields) size += FieldSize(field);
+  std::string record;
+  record.reserve(size);
+  for (std::string_view field : fields) AppendField(record, field);
+  if (!fields[kStationCallsign].empty()) stationCallsign = fields[kStationCallsign];
+  return record;
 }
 
 }  // namespace adif2tabulon

@@ -10,8 +10,6 @@
 namespace adif2tabulon {
 namespace {
 
-char ToUpperAscii(char byte) { return (byte >= 'a' && byte <= 'z') ? byte - 'a' + 'A' : byte; }
-
 bool HasCase(char byte) { return ToUpperAscii(byte) != byte || (byte >= 'A' && byte <= 'Z'); }
 
 std::optional<int> DigitValue(char byte, int base) {
@@ -38,8 +36,6 @@ std::optional<std::int64_t> ParseDigits(std::string_view digits, int base, std::
 }
 
 }  // namespace
-
-bool IsSpaceOrControl(char byte) { return static_cast<unsigned char>(byte) <= ' '; }
 
 std::size_t FindNear(std::string_view text, char byte, std::size_t from) {
   if (from >= text.size()) return std::string_view::npos;

@@ -9,7 +9,11 @@
 
 namespace adif2tabulon {
 
-bool IsSpaceOrControl(char byte);
+inline bool IsSpaceOrControl(char byte) { return static_cast<unsigned char>(byte) <= ' '; }
+
+inline char ToUpperAscii(char byte) {
+  return (byte >= 'a' && byte <= 'z') ? byte - 'a' + 'A' : byte;
+}
 
 // Index of the first `byte` in `text` at or after `from`, or npos. Meant for the short hops from
 // one tag to the next, where a plain scan beats a library call.

@@ -1,5 +1,6 @@
 #include "logfiles/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -21,18 +22,20 @@ std::size_t FindByte(std::string_view text, char byte, std::size_t from, std::si
 LineReader::LineReader(std::istream& input) : input_(input) {}
 
 void LineReader::Refill() {
-  buffer_.erase(0, lineStart_);
+  // Moves the unread rest to the front; the buffer grows only for a line longer than it.
+  std::copy(buffer_.begin() + lineStart_, buffer_.begin() + dataEnd_, buffer_.begin());
+  dataEnd_ -= lineStart_;
   lineStart_ = 0;
-  const std::size_t kept = buffer_.size();
-  buffer_.resize(kept + kReadSize);
+  if (buffer_.size() < dataEnd_ + kReadSize)
+    buffer_.resize(std::max(2 * buffer_.size(), dataEnd_ + kReadSize));
   std::streamsize got = 0;
   try {
-    got = input_.rdbuf()->sgetn(buffer_.data() + kept, kReadSize);
+    got = input_.rdbuf()->sgetn(buffer_.data() + dataEnd_, kReadSize);
   } catch (const std::ios_base::failure& failure) {
     // File streams report a failed read by throwing, with the system's error number.
     throw IoErrorFor(failure.code().value() > 0 ? failure.code().value() : EIO);
   }
-  buffer_.resize(kept + static_cast<std::size_t>(got));
+  dataEnd_ += static_cast<std::size_t>(got);
   if (got < static_cast<std::streamsize>(kReadSize)) streamEnded_ = true;
 }
 
@@ -43,7 +46,7 @@ std::optional<std::string_view> LineReader::ReadLine() {
   std::size_t lineLength = 0;
   std::size_t lineEndLength = 0;
   for (;;) {
-    const std::string_view rest = std::string_view(buffer_).substr(lineStart_);
+    const std::string_view rest(buffer_.data() + lineStart_, dataEnd_ - lineStart_);
     const std::size_t lineFeed = FindByte(rest, '\n', scanned, rest.size());
     const std::size_t limit = lineFeed == std::string_view::npos ? rest.size() : lineFeed;
     const std::size_t carriageReturn = FindByte(rest, '\r', scanned, limit);
@@ -74,7 +77,7 @@ std::optional<std::string_view> LineReader::ReadLine() {
     break;
   }
 
-  const std::string_view line = std::string_view(buffer_).substr(lineStart_, lineLength);
+  const std::string_view line(buffer_.data() + lineStart_, lineLength);
   lineStart_ += lineLength + lineEndLength;
   const std::size_t ctrlZ = line.find(kCtrlZ);
   if (ctrlZ == 0) {

@@ -32,6 +32,7 @@ class LineReader {
 
   std::istream& input_;
   std::string buffer_;
+  std::size_t dataEnd_ = 0;  // the bytes read lie before this index
   std::size_t lineStart_ = 0;
   std::size_t lineNumber_ = 0;
   bool streamEnded_ = false;
