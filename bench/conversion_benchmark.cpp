@@ -52,10 +52,11 @@ std::string Contact(std::size_t index) {
   const std::string time = std::to_string(100000 + index % 135959);
   return Field("CALL", call) + Field("GRIDSQUARE", "FN" + std::to_string(10 + index % 89)) +
          Field("MODE", "FT8") + Field("RST_SENT", report) + Field("RST_RCVD", "-11") +
-         Field("QSO_DATE", "20230407") + Field("TIME_ON", time) + Field("QSO_DATE_OFF", "20230407") +
-         Field("TIME_OFF", time) + Field("BAND", "10m") + Field("FREQ", "28.076249") +
-         Field("STATION_CALLSIGN", "Q2BBB") + Field("MY_GRIDSQUARE", "CN85QN") +
-         Field("TX_PWR", "50") + Field("COMMENT", "FT8  Sent: " + report + "  Rcvd: -11") +
+         Field("QSO_DATE", "20230407") + Field("TIME_ON", time) +
+         Field("QSO_DATE_OFF", "20230407") + Field("TIME_OFF", time) + Field("BAND", "10m") +
+         Field("FREQ", "28.076249") + Field("STATION_CALLSIGN", "Q2BBB") +
+         Field("MY_GRIDSQUARE", "CN85QN") + Field("TX_PWR", "50") +
+         Field("COMMENT", "FT8  Sent: " + report + "  Rcvd: -11") +
          Field("MY_RIG", "Transceiver 100") + Field("MY_ANTENNA", "Vertical") + "<EOR>";
 }
 
@@ -93,8 +94,8 @@ Run RunConversion(const fs::path& log) {
   const pid_t child = fork();
   if (child == 0) {
     if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
-    execl(ADIF2TABULON_CLI, ADIF2TABULON_CLI, "--wsjtx", "--output-dir", out.c_str(),
-          log.c_str(), static_cast<char*>(nullptr));
+    execl(ADIF2TABULON_CLI, ADIF2TABULON_CLI, "--wsjtx", "--output-dir", out.c_str(), log.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;

@@ -31,14 +31,10 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
     const char* fileCallsign;
   };
   const Case cases[] = {
-      {"one-record-per-line", "Q2BBB"},
-      {"lowercase-tags", "Q2BBB"},
-      {"record-across-lines", "Q2BBB"},
-      {"cr-line-ends", "Q2BBB"},
-      {"comma-in-comment", "Q2BBB"},
-      {"long-comment-and-type-indicators", "Q2BBB"},
-      {"utf8-counted-in-characters", "Q2BBB"},
-      {"trailing-remark", "Q2BBB_P"},
+      {"one-record-per-line", "Q2BBB"},        {"lowercase-tags", "Q2BBB"},
+      {"record-across-lines", "Q2BBB"},        {"cr-line-ends", "Q2BBB"},
+      {"comma-in-comment", "Q2BBB"},           {"long-comment-and-type-indicators", "Q2BBB"},
+      {"utf8-counted-in-characters", "Q2BBB"}, {"trailing-remark", "Q2BBB_P"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -46,13 +42,12 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
     const std::string fixture = c.fixture;
     const std::string csvName = "Tabulon_local_log " + std::string(c.fileCallsign) + ".csv";
     const std::string wsjtxName = std::string(c.fileCallsign) + " WSJTX.LOG";
-    const auto result = RunCli({"--wsjtx", "--output-dir", out.Path().string(),
-                                Fixture(fixture + ".adi")},
-                               out.Path());
+    const auto result = RunCli(
+        {"--wsjtx", "--output-dir", out.Path().string(), Fixture(fixture + ".adi")}, out.Path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, out.Path().string() + "/" + csvName + "\n" + out.Path().string() +
-                              "/" + wsjtxName + "\n");
+    EXPECT_EQ(result.out, out.Path().string() + "/" + csvName + "\n" + out.Path().string() + "/" +
+                              wsjtxName + "\n");
     EXPECT_EQ(out.FileNames(), (Names{wsjtxName, csvName}));
     EXPECT_EQ(ReadBytes(out.Path() / csvName), ReadBytes(Fixture(fixture + ".expected.csv")));
     EXPECT_EQ(ReadBytes(out.Path() / wsjtxName), ReadBytes(Fixture(fixture + ".expected.wsjtx")));
@@ -82,13 +77,12 @@ TEST(Cli, FilesOfOneRunAccumulateAndTheLastCallsignNamesTheLogs) {
 TEST(Cli, AConversionErrorWritesNothingAndSaysWhere) {
   TemporaryFolder out;
   out.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
-  const auto result = RunCli({"--wsjtx", "--output-dir", out.Path().string(),
-                              Fixture("one-record-per-line.adi"),
-                              Fixture("bad-length-on-line-5.adi")},
-                             out.Path());
+  const auto result =
+      RunCli({"--wsjtx", "--output-dir", out.Path().string(), Fixture("one-record-per-line.adi"),
+              Fixture("bad-length-on-line-5.adi")},
+             out.Path());
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err,
-            "'4x' is not a valid integer value.\nLine 5 of bad-length-on-line-5.adi\n");
+  EXPECT_EQ(result.err, "'4x' is not a valid integer value.\nLine 5 of bad-length-on-line-5.adi\n");
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(out.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
   EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), "earlier log\r\n");
@@ -100,9 +94,9 @@ TEST(Cli, ReportsFileErrorsInTheErrorBoxWording) {
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err, "File not found.\n");
 
-  const auto noFolder = RunCli({"--output-dir", (out.Path() / "none").string(),
-                                Fixture("one-record-per-line.adi")},
-                               out.Path());
+  const auto noFolder =
+      RunCli({"--output-dir", (out.Path() / "none").string(), Fixture("one-record-per-line.adi")},
+             out.Path());
   EXPECT_EQ(noFolder.exitCode, 1);
   EXPECT_EQ(noFolder.err, "Cannot create file \"" + (out.Path() / "none").string() +
                               "/Tabulon_local_log Q2BBB.csv\". No such file or directory.\n");
@@ -112,9 +106,9 @@ TEST(Cli, ReportsFileErrorsInTheErrorBoxWording) {
 TEST(Cli, PrintsTheCsvPathWhenOnlyTheWsjtxLogFails) {
   TemporaryFolder out;
   std::filesystem::create_directory(out.Path() / "Q2BBB WSJTX.LOG");
-  const auto result = RunCli({"--wsjtx", "--output-dir", out.Path().string(),
-                              Fixture("one-record-per-line.adi")},
-                             out.Path());
+  const auto result =
+      RunCli({"--wsjtx", "--output-dir", out.Path().string(), Fixture("one-record-per-line.adi")},
+             out.Path());
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, out.Path().string() + "/Tabulon_local_log Q2BBB.csv\n");
   EXPECT_EQ(result.err, "File access denied.\n");

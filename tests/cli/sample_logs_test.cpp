@@ -55,10 +55,9 @@ class SampleLogs : public ::testing::Test {
 
   // Converts one sample with the WSJT-X option and returns the folder holding the logs.
   void Convert(const std::string& sample) {
-    const auto result =
-        RunProcess(ADIF2TABULON_CLI,
-                   {"--wsjtx", "--output-dir", out.Path().string(), (kSamples / sample).string()},
-                   out.Path());
+    const auto result = RunProcess(
+        ADIF2TABULON_CLI,
+        {"--wsjtx", "--output-dir", out.Path().string(), (kSamples / sample).string()}, out.Path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
   }
 
@@ -107,7 +106,8 @@ TEST_F(SampleLogs, EveryProgramsLogConvertsEveryContact) {
     SCOPED_TRACE(c.sample);
     Convert(std::string(c.sample) + ".adi");
     const std::string callsign = c.fileCallsign;
-    const auto records = CrLfLines(ReadBytes(out.Path() / ("Tabulon_local_log " + callsign + ".csv")));
+    const auto records =
+        CrLfLines(ReadBytes(out.Path() / ("Tabulon_local_log " + callsign + ".csv")));
     const auto wsjtx = CrLfLines(ReadBytes(out.Path() / (callsign + " WSJTX.LOG")));
     ASSERT_EQ(records.size(), c.records);
     EXPECT_EQ(records.front(), c.firstRecord);

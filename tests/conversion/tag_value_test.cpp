@@ -33,8 +33,8 @@ TEST(FindTagValue, FindsTheValueOfTheFirstOccurrence) {
       {"not inside a longer name", "<STATION_CALLSIGN:5>Q2BBB <CALL:5>Q1AAA", "<CALL:", "Q1AAA"},
       {"not inside MY_", "<MY_GRIDSQUARE:4>JO01 <GRIDSQUARE:4>KO02", "<GRIDSQUARE:", "KO02"},
       // Lengths of any size and data-type indicators.
-      {"three-digit length", "<COMMENT:120>" + std::string(120, 'c') + "<CALL:1>X", "<COMMENT:",
-       std::string(120, 'c')},
+      {"three-digit length", "<COMMENT:120>" + std::string(120, 'c') + "<CALL:1>X",
+       "<COMMENT:", std::string(120, 'c')},
       {"type indicator", "<QSO_DATE:8:D>20240102", "<QSO_DATE:", "20240102"},
       {"lower-case indicator", "<QSO_DATE:8:d>20240102", "<QSO_DATE:", "20240102"},
       // Field names are not case-sensitive.
@@ -43,11 +43,15 @@ TEST(FindTagValue, FindsTheValueOfTheFirstOccurrence) {
       {"lower case, not inside a longer name", "<station_callsign:5>Q2BBB <call:5>Q1AAA",
        "<CALL:", "Q1AAA"},
       // Lengths counted in characters by some programs, in bytes by others.
-      {"UTF-8 counted in characters", "<NAME:10>Ju\xC3\xA1n Mu\xC3\xB1oz <CALL:5>Q1AAA", "<NAME:",
-       "Ju\xC3\xA1n Mu\xC3\xB1oz"},
+      {"UTF-8 counted in characters", "<NAME:10>Ju\xC3\xA1n Mu\xC3\xB1oz <CALL:5>Q1AAA",
+       "<NAME:", "Ju\xC3\xA1n Mu\xC3\xB1oz"},
       {"UTF-8 counted in characters at the end", "<NAME:4>J\xC3\xB6rg", "<NAME:", "J\xC3\xB6rg"},
-      {"UTF-8 counted in bytes", "<QTH:9>Montr\xC3\xA9" "al <CALL:5>Q1AAA", "<QTH:",
-       "Montr\xC3\xA9" "al"},
+      {"UTF-8 counted in bytes",
+       "<QTH:9>Montr\xC3\xA9"
+       "al <CALL:5>Q1AAA",
+       "<QTH:",
+       "Montr\xC3\xA9"
+       "al"},
       {"Latin-1 counted in bytes", "<NAME:4>J\xF6rg <CALL:5>Q1AAA", "<NAME:", "J\xF6rg"},
       {"wrong length, not UTF-8", "<PROGRAMVERSION:5>Version 5.668", "<PROGRAMVERSION:", "Versi"},
       {"bytes cut inside a character stay cut", "<NAME:2>J\xC3\xB6\xC3", "<NAME:", "J\xC3"},

@@ -35,25 +35,37 @@ struct IntegerCase {
 
 TEST(ToInteger, ReadsDecimalAndHexadecimalForms) {
   const IntegerCase cases[] = {
-      {"5", 5},           {"  5", 5},        {"+5", 5},          {"-1", -1},
-      {"007", 7},         {"$A", 10},        {"xa", 10},         {"XA", 10},
-      {"0x1f", 31},       {"0X1F", 31},      {"-$A", -10},       {"0", 0},
-      {"2147483647", 2147483647},            {"-2147483648", -2147483647 - 1},
+      {"5", 5},
+      {"  5", 5},
+      {"+5", 5},
+      {"-1", -1},
+      {"007", 7},
+      {"$A", 10},
+      {"xa", 10},
+      {"XA", 10},
+      {"0x1f", 31},
+      {"0X1F", 31},
+      {"-$A", -10},
+      {"0", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
       {"$7FFFFFFF", 2147483647},
   };
   for (const auto& c : cases) EXPECT_EQ(ToInteger(c.text), c.value) << "'" << c.text << "'";
 }
 
 TEST(ToInteger, RejectsAnythingElseNamingTheText) {
-  const char* cases[] = {"",   " ",  "5 ",  "12x", "$",          "0x",          "+",
-                         "1 2", "$G", "\t5", "5.0", "2147483648", "-2147483649",
-                         "99999999999999999999", "0x80000000"};
+  const char* cases[] = {
+      "",          " ",  "5 ",  "12x", "$",          "0x",          "+",
+      "1 2",       "$G", "\t5", "5.0", "2147483648", "-2147483649", "99999999999999999999",
+      "0x80000000"};
   for (const char* text : cases) {
     try {
       ToInteger(text);
       ADD_FAILURE() << "'" << text << "' was accepted";
     } catch (const ConversionError& error) {
-      EXPECT_EQ(std::string(error.what()), "'" + std::string(text) + "' is not a valid integer value");
+      EXPECT_EQ(std::string(error.what()),
+                "'" + std::string(text) + "' is not a valid integer value");
     }
   }
 }

@@ -57,17 +57,21 @@ TEST(LoadAdifStream, ReadsRecordsBetweenEndOfRecordMarkers) {
        "<STATION_CALLSIGN:5>Q2BBB\n<EoR>\n",
        {Csv("Q1AAA"), Csv("Q1BBB")}},
       {"value across a line end reads the line end as a space",
-       "<QSO_DATE:8>20240102 <COMMENT:7>one\r\ntwo <EOR>", {"2024-01-02,,,,,,,,,,,one two,,,,,"}},
-      {"two records on one line", Record("Q1AAA") + "<EOR>" + Record("Q1BBB") + "<EOR>\n",
+       "<QSO_DATE:8>20240102 <COMMENT:7>one\r\ntwo <EOR>",
+       {"2024-01-02,,,,,,,,,,,one two,,,,,"}},
+      {"two records on one line",
+       Record("Q1AAA") + "<EOR>" + Record("Q1BBB") + "<EOR>\n",
        {Csv("Q1AAA"), Csv("Q1BBB")}},
-      {"text after the last marker is a record", Record("Q1AAA") + "<EOR>\n" + Record("Q1BBB"),
+      {"text after the last marker is a record",
+       Record("Q1AAA") + "<EOR>\n" + Record("Q1BBB"),
        {Csv("Q1AAA"), Csv("Q1BBB")}},
       {"no header", Record("Q1AAA") + "\n<EOR>", {Csv("Q1AAA")}},
       {"a dated header is kept like any dated text",
        "<QSO_DATE:8>20240101 <EOH>" + Record("Q1AAA") + "<EOR>",
        {"2024-01-01,,,,,,,,,,,,,,,,", Csv("Q1AAA")}},
       {"an end-of-header marker after the first record is plain text",
-       Record("Q1AAA") + "<EOR>" + Record("Q1BBB") + "<EOH><EOR>", {Csv("Q1AAA"), Csv("Q1BBB")}},
+       Record("Q1AAA") + "<EOR>" + Record("Q1BBB") + "<EOH><EOR>",
+       {Csv("Q1AAA"), Csv("Q1BBB")}},
   };
   for (const auto& c : cases) {
     Loaded loaded;
@@ -130,8 +134,8 @@ TEST(LoadAdifStream, AFailedConversionLeavesTheRunStateAsItWas) {
   EXPECT_EQ(loaded.state.ConvertedLines, before.ConvertedLines);
   EXPECT_EQ(loaded.state.StationCallsign, before.StationCallsign);
   // The record box still shows what was converted before the failure.
-  EXPECT_EQ(loaded.window.records, (Lines{Csv("Q0OLD"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1CCC"),
-                                          Csv("Q1DDD")}));
+  EXPECT_EQ(loaded.window.records,
+            (Lines{Csv("Q0OLD"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1CCC"), Csv("Q1DDD")}));
 }
 
 TEST(LoadAdifStream, NamesTheLineWhereAFailingRecordBegins) {
@@ -142,7 +146,8 @@ TEST(LoadAdifStream, NamesTheLineWhereAFailingRecordBegins) {
     loaded.Load(bytes, "field per line.adi");
     FAIL() << "no error";
   } catch (const RecordError& error) {
-    EXPECT_EQ(error.DisplayText(), "'x' is not a valid integer value.\nLine 5 of field per line.adi");
+    EXPECT_EQ(error.DisplayText(),
+              "'x' is not a valid integer value.\nLine 5 of field per line.adi");
   }
 }
 

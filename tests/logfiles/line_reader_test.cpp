@@ -39,11 +39,20 @@ TEST(LineReader, SplitsLinesByTheTextFileRules) {
       {"LF CR", "a\n\rb", {"a", "", "b"}},
       {"empty lines", "\n\na", {"", "", "a"}},
       {"bytes kept", "\xEF\xBB\xBF<x>\t\x01\xFF\n", {"\xEF\xBB\xBF<x>\t\x01\xFF"}},
-      {"Ctrl-Z ends its line", "ab\x1a" "cd\nef", {"ab", "ef"}},
+      {"Ctrl-Z ends its line",
+       "ab\x1a"
+       "cd\nef",
+       {"ab", "ef"}},
       {"Ctrl-Z first in a line ends the input", "a\n\x1a\nb\n", {"a"}},
-      {"Ctrl-Z first in the file", "\x1a" "a\n", {}},
+      {"Ctrl-Z first in the file",
+       "\x1a"
+       "a\n",
+       {}},
       {"Ctrl-Z padding after the last line", "a\r\n\x1a\x1a\x1a", {"a"}},
-      {"Ctrl-Z cuts before a lone CR", "a\x1a" "b\rc", {"a", "c"}},
+      {"Ctrl-Z cuts before a lone CR",
+       "a\x1a"
+       "b\rc",
+       {"a", "c"}},
       {"long line", longLine + "\r\nz", {longLine, "z"}},
       {"CR LF split between reads", chunkMinusOne + "\r\nb", {chunkMinusOne, "b"}},
       {"lone CR at the end of a read", chunkMinusOne + "\rb", {chunkMinusOne, "b"}},

@@ -1,0 +1,191 @@
+#include "ui/Unit1.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <exception>
+
+#include "conversion/errors.h"
+#include "logfiles/adif_reader.h"
+#include "logfiles/output_writers.h"
+#include "ui/display_text.h"
+
+namespace adif2tabulon {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The client area the original window's controls were laid out in.
+constexpr int kClientWidth = 510;
+constexpr int kClientHeight = 335;
+
+template <typename Control>
+Control* Place(QWidget* parent, int left, int top, int width, int height, const QString& hint) {
+  auto* control = new Control(parent);
+  control->setGeometry(left, top, width, height);
+  control->setToolTip(hint);
+  return control;
+}
+
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList files;
+  if (data == nullptr) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) files << url.toLocalFile();
+  }
+  return files;
+}
+
+}  // namespace
+
+TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox> errorBox)
+    : OpenDialog1(std::move(openDialog)), errorBox_(std::move(errorBox)) {
+  setWindowTitle("ADIF to Tabulon Log File Conversion");
+  move(192, 124);
+  setFixedSize(kClientWidth, kClientHeight);
+  setAcceptDrops(true);
+
+  Button1 = Place<QPushButton>(this, 80, 8, 145, 25,
+                               "Select and convert then output a CSV file from the ADIF source");
+  Button1->setText("Select  and convert ADI file");
+  Memo1 = Place<QPlainTextEdit>(this, 80, 104, 401, 217, "The converted file data appears here");
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Edit1 = Place<QLineEdit>(this, 80, 40, 401, 21,
+                           "This contains the CSV filename plus folder information");
+  Button2 = Place<QPushButton>(this, 448, 8, 41, 17, "Close the application");
+  Button2->setText("Exit");
+  CheckBox1 = Place<QCheckBox>(this, 256, 8, 97, 17,
+                               "Create a WSJTX.LOG file  in addition to the CSV file");
+  CheckBox1->setText("WSJT-X format");
+  Edit2 = Place<QLineEdit>(this, 80, 56, 401, 21,
+                           "This contains the WSJTX Log file name plus folder information");
+  Edit2->hide();
+  Label1 = Place<QLabel>(this, 29, 44, 48, 13, QString());
+  Label1->setText("Output file");
+  Label2 = Place<QLabel>(this, 24, 104, 52, 13, QString());
+  Label2->setText("Processing");
+
+  // Edit2 was created after Edit1 to take its place in the tab order; it must still be drawn
+  // over Edit1's lower edge, as the original did.
+  setTabOrder(Button1, Memo1);
+  setTabOrder(Memo1, Edit1);
+  setTabOrder(Edit1, Button2);
+  setTabOrder(Button2, CheckBox1);
+  setTabOrder(CheckBox1, Edit2);
+  Edit2->raise();
+
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  FitFontToCaptions();
+}
+
+void TForm1::FitFontToCaptions() {
+  // The desktop's UI font, made smaller until every caption fits the control it was sized for.
+  struct Caption {
+    QWidget* control;
+    QString text;
+    int chrome;  // room the control needs besides its text
+  };
+  const Caption captions[] = {{Button1, Button1->text(), 8},
+                              {Button2, Button2->text(), 4},
+                              {CheckBox1, CheckBox1->text(), 22},
+                              {Label1, Label1->text(), 0},
+                              {Label2, Label2->text(), 0}};
+  QFont font = QWidget::font();
+  for (qreal size = font.pointSizeF(); size > 5; size -= 0.5) {
+    font.setPointSizeF(size);
+    const QFontMetrics metrics(font);
+    const bool fits = std::all_of(std::begin(captions), std::end(captions), [&](const auto& c) {
+      return metrics.horizontalAdvance(c.text) + c.chrome <= c.control->width() &&
+             metrics.height() <= c.control->height();
+    });
+    if (fits) break;
+  }
+  setFont(font);
+}
+
+bool TForm1::event(QEvent* event) {
+  // Qt reports every return of the focus; the run state is created on the first only.
+  if (event->type() == QEvent::WindowActivate && !runState_) {
+    Guarded([this] { FormActivate(); });
+  }
+  return QWidget::event(event);
+}
+
+void TForm1::FormActivate() { runState_ = RunState::Create(); }
+
+void TForm1::Button1Click() {
+  Guarded([this] {
+    const auto chosen = OpenDialog1->Execute(this, QDir::currentPath());
+    if (chosen) ConvertFile(*chosen);
+  });
+}
+
+void TForm1::Button2Click() { close(); }
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QStringList files = LocalFiles(event->mimeData());
+  event->acceptProposedAction();
+  Guarded([&] {
+    for (const QString& file : files) ConvertFile(file);
+  });
+}
+
+void TForm1::ConvertFile(const QString& path) {
+  if (!runState_) FormActivate();
+  // As with the platform's own dialog, the chosen file's folder becomes the current one, so the
+  // next dialog opens there; the logs still go to the run's work folder.
+  QDir::setCurrent(QFileInfo(path).absolutePath());
+  LoadAdifFile(FileSystemBytes(path), *runState_, *this);
+  SaveOutputFiles(*runState_, *this);
+}
+
+template <typename Work>
+void TForm1::Guarded(Work work) {
+  QString text;
+  try {
+    work();
+    return;
+  } catch (const Error& error) {
+    text = ForDisplay(error.DisplayText());
+  } catch (const std::exception& error) {
+    text = ForDisplay(WithFullStop(error.what()));
+  }
+  errorBox_->Show(this, QCoreApplication::applicationName(), text);
+}
+
+void TForm1::ClearRecords() { Memo1->clear(); }
+
+void TForm1::AppendRecords(std::span<const std::string> records) {
+  QString batch;
+  for (const std::string& record : records) {
+    if (!batch.isEmpty()) batch += '\n';
+    batch += ForDisplay(record);
+  }
+  Memo1->appendPlainText(batch);
+}
+
+void TForm1::SetCsvPath(const std::string& path) { Edit1->setText(ForDisplay(path)); }
+
+bool TForm1::WsjtxFormatTicked() const { return CheckBox1->isChecked(); }
+
+void TForm1::ShowWsjtxPath() { Edit2->show(); }
+
+void TForm1::SetWsjtxPath(const std::string& path) { Edit2->setText(ForDisplay(path)); }
+
+}  // namespace adif2tabulon

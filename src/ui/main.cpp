@@ -1,0 +1,15 @@
+// adif2tabulon: the window program.
+
+#include <QApplication>
+
+#include "ui/Unit1.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(adif2tabulon::kApplicationTitle);
+  QApplication::setDesktopFileName("adif2tabulon");
+  adif2tabulon::TForm1 form;
+  adif2tabulon::Form1 = &form;
+  form.show();
+  return QApplication::exec();
+}

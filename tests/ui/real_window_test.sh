@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts the real adif2tabulon on a virtual X display, finds its window by its caption, checks
+# its size, presses "Exit" and expects the program to end cleanly without writing anything.
+# Usage: real_window_test.sh PROGRAM [SCREENSHOT.png]
+set -euo pipefail
+program=$1
+screenshot=${2:-}
+
+for tool in Xvfb xdotool xwininfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and tells it on the given descriptor.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 -u "$display_fd" display_number
+export DISPLAY=":$display_number"
+
+(cd "$work" && exec "$program") >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ADIF to Tabulon Log File Conversion$' | head -n 1)
+[ -n "$window" ] || { echo "FAIL: no window with the caption appeared"; exit 1; }
+
+geometry=$(xwininfo -id "$window")
+width=$(awk '/^  Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/^  Height:/ {print $2}' <<<"$geometry")
+[ "$width" = 510 ] && [ "$height" = 335 ] || { echo "FAIL: window is ${width}x${height}"; exit 1; }
+
+if [ -n "$screenshot" ] && command -v import >/dev/null; then
+  sleep 0.5
+  import -window "$window" "$screenshot"
+fi
+
+# "Exit" sits at 448,8 and is 41 x 17 pixels.
+xdotool mousemove --window "$window" 468 16 click 1
+for _ in $(seq 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  echo "FAIL: the program did not end on Exit"
+  exit 1
+fi
+wait "$app_pid" && status=0 || status=$?
+app_pid=""
+[ "$status" = 0 ] || { echo "FAIL: the program ended with status $status"; cat "$work/app.log"; exit 1; }
+[ -z "$(ls -A "$work" | grep -v '\.log$')" ] || { echo "FAIL: files were written"; ls "$work"; exit 1; }
+echo "PASS: window shown at 510x335 and closed by Exit"
