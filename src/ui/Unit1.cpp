@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <exception>
 
 #include "conversion/errors.h"
@@ -174,10 +175,16 @@ void TForm1::ClearRecords() { Memo1->clear(); }
 void TForm1::AppendRecords(std::span<const std::string> records) {
   QString batch;
   for (const std::string& record : records) {
-    if (!batch.isEmpty()) batch += '\n';
+    if (!Memo1->document()->isEmpty() || !batch.isEmpty()) batch += '\n';
     batch += ForDisplay(record);
   }
-  Memo1->appendPlainText(batch);
+  // Straight into the document: an undo history of every record, or the scrolling that
+  // appendPlainText does per call, would cost more than the records themselves.
+  Memo1->setUndoRedoEnabled(false);
+  QTextCursor end(Memo1->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(batch);
+  Memo1->setUndoRedoEnabled(true);
 }
 
 void TForm1::SetCsvPath(const std::string& path) { Edit1->setText(ForDisplay(path)); }

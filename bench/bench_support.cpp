@@ -1,0 +1,90 @@
+#include "bench_support.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace adif2tabulon::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Field(const char* name, const std::string& value) {
+  std::string field = "<";
+  field += name;
+  field += ':';
+  field += std::to_string(value.size());
+  field += '>';
+  field += value;
+  field += ' ';
+  return field;
+}
+
+// One contact of about 300 bytes, as a digital-mode logger writes it on one line.
+std::string Contact(std::size_t index) {
+  const std::string call = "Q" + std::to_string(index % 10) + "A" + std::to_string(index % 9973);
+  const std::string report = (index % 2 ? "+" : "-") + std::to_string(10 + index % 20);
+  const std::string time = std::to_string(100000 + index % 135959);
+  return Field("CALL", call) + Field("GRIDSQUARE", "FN" + std::to_string(10 + index % 89)) +
+         Field("MODE", "FT8") + Field("RST_SENT", report) + Field("RST_RCVD", "-11") +
+         Field("QSO_DATE", "20230407") + Field("TIME_ON", time) +
+         Field("QSO_DATE_OFF", "20230407") + Field("TIME_OFF", time) + Field("BAND", "10m") +
+         Field("FREQ", "28.076249") + Field("STATION_CALLSIGN", "Q2BBB") +
+         Field("MY_GRIDSQUARE", "CN85QN") + Field("TX_PWR", "50") +
+         Field("COMMENT", "FT8  Sent: " + report + "  Rcvd: -11") +
+         Field("MY_RIG", "Transceiver 100") + Field("MY_ANTENNA", "Vertical") + "<EOR>";
+}
+
+}  // namespace
+
+const std::filesystem::path& BenchFolder() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("adif2tabulon-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(path / "out");
+    return path;
+  }();
+  return folder;
+}
+
+const std::filesystem::path& LogOf(std::size_t contacts) {
+  static std::map<std::size_t, std::filesystem::path> logs;
+  auto [entry, added] = logs.try_emplace(contacts);
+  if (added) {
+    entry->second = BenchFolder() / ("log-" + std::to_string(contacts) + ".adi");
+    std::ofstream log(entry->second, std::ios::binary);
+    log << "Benchmark log\n<ADIF_VER:5>3.1.4 <PROGRAMID:5>bench <EOH>\n";
+    for (std::size_t i = 0; i < contacts; ++i) log << Contact(i) << '\n';
+  }
+  return entry->second;
+}
+
+CliRun RunCli(const std::filesystem::path& log) {
+  const std::string out = (BenchFolder() / "out").string();
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+    execl(ADIF2TABULON_CLI, ADIF2TABULON_CLI, "--wsjtx", "--output-dir", out.c_str(), log.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0};
+  return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+void RemoveBenchFolder() { std::filesystem::remove_all(BenchFolder()); }
+
+}  // namespace adif2tabulon::bench
