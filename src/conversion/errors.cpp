@@ -8,12 +8,11 @@ constexpr std::size_t kLongestQuotedText = 40;
 std::string NotAnIntegerMessage(std::string_view text) {
   std::string message = "'";
   // A runaway length text (a missing ">" swallows the rest of the record) must not flood the box.
-  if (text.size() <= kLongestQuotedText) {
-    message += text;
-  } else {
-    message += text.substr(0, kLongestQuotedText);
-    message += "...";
+  for (char byte : text.substr(0, kLongestQuotedText)) {
+    // A NUL would cut the message short and a line end would break its shape.
+    message += static_cast<unsigned char>(byte) < ' ' ? '?' : byte;
   }
+  if (text.size() > kLongestQuotedText) message += "...";
   message += "' is not a valid integer value";
   return message;
 }

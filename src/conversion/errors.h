@@ -15,7 +15,8 @@ class Error : public std::runtime_error {
   virtual std::string DisplayText() const;
 };
 
-// A length that is not an integer: "'%s' is not a valid integer value".
+// A length that is not an integer: "'%s' is not a valid integer value", quoting at most 40
+// bytes of the text, with control characters shown as "?".
 class ConversionError : public Error {
  public:
   explicit ConversionError(std::string_view failedText);

@@ -57,7 +57,7 @@ TEST(ToInteger, ReadsDecimalAndHexadecimalForms) {
 TEST(ToInteger, RejectsAnythingElseNamingTheText) {
   const char* cases[] = {
       "",          " ",  "5 ",  "12x", "$",          "0x",          "+",
-      "1 2",       "$G", "\t5", "5.0", "2147483648", "-2147483649", "99999999999999999999",
+      "1 2",       "$G", "5.0", "2147483648", "-2147483649", "99999999999999999999",
       "0x80000000"};
   for (const char* text : cases) {
     try {
@@ -78,6 +78,15 @@ TEST(ToInteger, QuotesALongTextByItsFirstFortyCharacters) {
   } catch (const ConversionError& error) {
     EXPECT_STREQ(error.what(),
                  "'1234567890abcdefghij1234567890ABCDEFGHIJ...' is not a valid integer value");
+  }
+}
+
+TEST(ToInteger, ShowsControlCharactersInTheTextAsQuestionMarks) {
+  try {
+    ToInteger(std::string("\t5\0\x1b\n", 5));
+    FAIL();
+  } catch (const ConversionError& error) {
+    EXPECT_STREQ(error.what(), "'\?5\?\?\?' is not a valid integer value");
   }
 }
 
