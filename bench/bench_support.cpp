@@ -66,6 +66,23 @@ const std::filesystem::path& LogOf(std::size_t contacts) {
   return entry->second;
 }
 
+const std::filesystem::path& HostileLogOf(Hostile kind, std::size_t megabytes) {
+  static std::map<std::pair<Hostile, std::size_t>, std::filesystem::path> logs;
+  auto [entry, added] = logs.try_emplace({kind, megabytes});
+  if (!added) return entry->second;
+  const std::size_t bytes = megabytes * 1000 * 1000;
+  std::string text = "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <STATION_CALLSIGN:5>Q2BBB ";
+  const std::string_view piece = kind == Hostile::kOneLongLine         ? "x"
+                                 : kind == Hostile::kManyTagsOnOneLine ? "<CALL:1>x "
+                                                                       : "<";
+  text.reserve(bytes + piece.size());
+  while (text.size() < bytes) text += piece;
+  entry->second = BenchFolder() / ("hostile-" + std::to_string(static_cast<int>(kind)) + "-" +
+                                   std::to_string(megabytes) + ".adi");
+  std::ofstream(entry->second, std::ios::binary).write(text.data(), text.size());
+  return entry->second;
+}
+
 CliRun RunCli(const std::filesystem::path& log) {
   const std::string out = (BenchFolder() / "out").string();
   const auto start = std::chrono::steady_clock::now();

@@ -14,6 +14,13 @@ const std::filesystem::path& BenchFolder();
 // A log of `contacts` one-line contacts of about 300 bytes each, after a short header.
 const std::filesystem::path& LogOf(std::size_t contacts);
 
+// Inputs no logging program writes, which must still cost time and memory in proportion to
+// their size.
+enum class Hostile { kOneLongLine, kManyTagsOnOneLine, kOnlyOpeningBrackets };
+
+// A file of about `megabytes` MB of the `kind`.
+const std::filesystem::path& HostileLogOf(Hostile kind, std::size_t megabytes);
+
 struct CliRun {
   double seconds;  // below 0 when the converter failed
   double peakMegaBytes;

@@ -5,7 +5,9 @@
 // BM_PlainRead reads the log and splits it into lines, writing nothing. BM_Conversion runs
 // `adif2tabulon-cli --wsjtx` on it; its counters give the peak memory of that process
 // (peak_rss_MB), the input's size (input_MB), and the conversion time as a multiple of the plain
-// read measured in the same iteration (x_plain_read).
+// read measured in the same iteration (x_plain_read). BM_HostileInput feeds it growing inputs no
+// logger writes (kind 0: one long line, 1: a line of tags, 2: only "<") and shows time and memory
+// per MB staying flat.
 
 #include <benchmark/benchmark.h>
 
@@ -60,8 +62,33 @@ void BM_Conversion(benchmark::State& state) {
   state.counters["x_plain_read"] = ratio / state.iterations();
 }
 
+// Time and memory per MB stay flat as hostile inputs grow: nothing is worse than linear.
+void BM_HostileInput(benchmark::State& state) {
+  const auto& log = HostileLogOf(static_cast<Hostile>(state.range(0)), state.range(1));
+  double peak = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const CliRun run = RunCli(log);
+    if (run.seconds < 0) {
+      state.SkipWithError("adif2tabulon-cli failed");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    peak = std::max(peak, run.peakMegaBytes);
+    seconds += run.seconds;
+  }
+  state.counters["ms_per_MB"] = 1000 * seconds / state.iterations() / state.range(1);
+  state.counters["peak_rss_MB"] = peak;
+}
+
 BENCHMARK(BM_PlainRead)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Conversion)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_HostileInput)
+    ->ArgNames({"kind", "MB"})
+    ->ArgsProduct({{0, 1, 2}, {8, 32, 128}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

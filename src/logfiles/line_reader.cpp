@@ -23,9 +23,11 @@ LineReader::LineReader(std::istream& input) : input_(input) {}
 
 void LineReader::Refill() {
   // Moves the unread rest to the front; the buffer grows only for a line longer than it.
-  std::copy(buffer_.begin() + lineStart_, buffer_.begin() + dataEnd_, buffer_.begin());
-  dataEnd_ -= lineStart_;
-  lineStart_ = 0;
+  if (lineStart_ > 0) {
+    std::copy(buffer_.begin() + lineStart_, buffer_.begin() + dataEnd_, buffer_.begin());
+    dataEnd_ -= lineStart_;
+    lineStart_ = 0;
+  }
   if (buffer_.size() < dataEnd_ + kReadSize)
     buffer_.resize(std::max(2 * buffer_.size(), dataEnd_ + kReadSize));
   std::streamsize got = 0;

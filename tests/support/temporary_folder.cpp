@@ -1,5 +1,6 @@
 #include "support/temporary_folder.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +50,7 @@ std::string ReadBytes(const std::filesystem::path& file) {
 }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingFolder) {
+                         const std::filesystem::path& workingFolder, const ProcessLimits& limits) {
   TemporaryFolder capture;
   const auto outPath = capture.Path() / "out";
   const auto errPath = capture.Path() / "err";
@@ -60,6 +61,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    if (limits.fileSizeBytes) {
+      const rlimit fileSize{*limits.fileSizeBytes, *limits.fileSizeBytes};
+      if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) _exit(125);
+    }
     if (chdir(workingFolder.c_str()) != 0 || !freopen(outPath.c_str(), "w", stdout) ||
         !freopen(errPath.c_str(), "w", stderr)) {
       _exit(126);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,8 +57,15 @@ struct ProcessResult {
   std::string err;
 };
 
+// Limits the started program runs under.
+struct ProcessLimits {
+  // Files it writes may not grow past this many bytes.
+  std::optional<unsigned long long> fileSizeBytes;
+};
+
 // Runs `program` with `arguments` in `workingFolder`, waiting for it to end.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingFolder);
+                         const std::filesystem::path& workingFolder,
+                         const ProcessLimits& limits = {});
 
 }  // namespace adif2tabulon::testing
