@@ -9,7 +9,7 @@ namespace adif2tabulon {
 namespace {
 
 constexpr int kNameAttempts = 100;
-constexpr std::size_t kWriteBuffer = 1 << 20;
+constexpr std::size_t kWriteBuffer = 1 << 18;
 
 std::string RandomSuffix() {
   static std::mt19937 generator{std::random_device{}()};
@@ -33,7 +33,7 @@ ReplacingFile::ReplacingFile(std::string targetPath, CreateFailure createFailure
   }
   if (file_ == nullptr) Fail(EEXIST, true);
   // The C library ignores the size asked for unless it is given the buffer itself.
-  buffer_ = std::make_unique<char[]>(kWriteBuffer);
+  buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBuffer);
   std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
 }
 
