@@ -32,7 +32,7 @@ constexpr std::string_view kUsage =
     "  --version          show the version\n";
 
 // The command line has no record box; it only remembers what the path boxes would show.
-class CommandLineWindow : public WindowOperations {
+class CommandLineWindow : public RecordBox, public OutputWindow {
  public:
   explicit CommandLineWindow(bool wsjtx) : wsjtx_(wsjtx) {}
 

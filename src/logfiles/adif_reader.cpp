@@ -24,8 +24,11 @@ constexpr std::size_t kRecordBatch = 4096;
 // The records of one file, held apart from the run state until the whole file has converted.
 class PendingConversion {
  public:
-  PendingConversion(RunState& state, WindowOperations& window, std::string_view fileName)
-      : state_(state), window_(window), fileName_(fileName), callsign_(state.StationCallsign) {}
+  PendingConversion(RunState& state, RecordBox& recordBox, std::string_view fileName)
+      : state_(state),
+        recordBox_(recordBox),
+        fileName_(fileName),
+        callsign_(state.StationCallsign) {}
 
   // Converts one record's text; `lineNumber` is where its first visible character stands.
   void Convert(std::string_view text, std::size_t lineNumber) {
@@ -56,12 +59,12 @@ class PendingConversion {
  private:
   void ShowPending() {
     if (shown_ == records_.size()) return;
-    window_.AppendRecords(std::span(records_).subspan(shown_));
+    recordBox_.AppendRecords(std::span(records_).subspan(shown_));
     shown_ = records_.size();
   }
 
   RunState& state_;
-  WindowOperations& window_;
+  RecordBox& recordBox_;
   std::string_view fileName_;
   std::string callsign_;
   std::vector<std::string> records_;
@@ -150,13 +153,13 @@ RecordError::RecordError(const ConversionError& error, std::size_t lineNumber,
             std::string(fileName)) {}
 
 void LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                    WindowOperations& window) {
+                    RecordBox& recordBox) {
   const auto start = input.tellg();
   const bool marked = HasEndOfRecordMarker(input);
   input.clear();
   if (!input.seekg(start)) throw IoErrorFor(EIO);
 
-  PendingConversion conversion(state, window, fileName);
+  PendingConversion conversion(state, recordBox, fileName);
   LineReader reader(input);
   if (marked) {
     MarkedRecords(reader, conversion).ConvertAll();
@@ -166,15 +169,15 @@ void LoadAdifStream(std::istream& input, std::string_view fileName, RunState& st
   conversion.Commit();
 }
 
-void LoadAdifFile(const std::string& fileName, RunState& state, WindowOperations& window) {
-  window.ClearRecords();
+void LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox) {
+  recordBox.ClearRecords();
   std::ifstream file;
   errno = 0;
   file.open(fileName, std::ios::binary);
   if (!file.is_open()) throw IoErrorFor(errno != 0 ? errno : EIO);
   std::error_code ignored;
   if (std::filesystem::is_directory(fileName, ignored)) throw IoErrorFor(EISDIR);
-  LoadAdifStream(file, std::filesystem::path(fileName).filename().string(), state, window);
+  LoadAdifStream(file, std::filesystem::path(fileName).filename().string(), state, recordBox);
 }
 
 }  // namespace adif2tabulon

@@ -28,11 +28,11 @@ class RecordError : public Error {
 // All or nothing: when reading fails, `state` is left as it was (the record box still shows what
 // was converted before the failure). Throws IoError when the file cannot be opened or read, and
 // RecordError for a length that is not an integer.
-void LoadAdifFile(const std::string& fileName, RunState& state, WindowOperations& window);
+void LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox);
 
 // The same for a log already open as `input`, which must be able to seek back to where it stands.
 // `fileName` names the log in error messages. The record box is not cleared.
 void LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                    WindowOperations& window);
+                    RecordBox& recordBox);
 
 }  // namespace adif2tabulon

@@ -84,7 +84,7 @@ std::string FileNameSafe(std::string_view callsign) {
   return safe;
 }
 
-void SaveOutputFiles(const RunState& state, WindowOperations& window) {
+void SaveOutputFiles(const RunState& state, OutputWindow& window) {
   const std::string callsign = FileNameSafe(state.StationCallsign);
   const std::string csvPath = state.WorkFolder + "Tabulon_local_log " + callsign + ".csv";
   window.SetCsvPath(csvPath);

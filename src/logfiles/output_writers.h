@@ -13,7 +13,7 @@ namespace adif2tabulon {
 // is ticked, "CALLSIGN WSJTX.LOG" with the first 12 fields of each record. Each line ends in
 // CR LF. The path boxes show the paths before writing, so a failure can be traced.
 // Throws IoError; a log that fails is not written and an earlier log of its name stays intact.
-void SaveOutputFiles(const RunState& state, WindowOperations& window);
+void SaveOutputFiles(const RunState& state, OutputWindow& window);
 
 // The `index`-th (from 1) piece of `record` between delimiters; empty when there is no such
 // piece or `index` is below 1. A piece that opens with a double quote runs to its closing quote,

@@ -1,20 +1,27 @@
 #pragma once
 
+// The few things a conversion asks of the window. The window implements them with its controls;
+// the command line and the tests implement them too.
+
 #include <span>
 #include <string>
 
 namespace adif2tabulon {
 
-// The few things a conversion asks of the window. The window implements them with its controls;
-// the command line and the tests implement them too.
-class WindowOperations {
+// The record box, where reading a log shows the records it keeps.
+class RecordBox {
  public:
-  virtual ~WindowOperations() = default;
+  virtual ~RecordBox() = default;
 
-  // The record box.
   virtual void ClearRecords() = 0;
   // Called with records in large batches, in the order kept.
   virtual void AppendRecords(std::span<const std::string> records) = 0;
+};
+
+// What writing the logs asks of the window: the "WSJT-X format" option and the two path boxes.
+class OutputWindow {
+ public:
+  virtual ~OutputWindow() = default;
 
   // The output path box.
   virtual void SetCsvPath(const std::string& path) = 0;

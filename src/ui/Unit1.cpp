@@ -13,11 +13,13 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <exception>
+#include <thread>
 
 #include "conversion/errors.h"
 #include "logfiles/adif_reader.h"
 #include "logfiles/output_writers.h"
 #include "ui/display_text.h"
+#include "ui/record_feed.h"
 
 namespace adif2tabulon {
 
@@ -152,7 +154,7 @@ void TForm1::ConvertFile(const QString& path) {
   // As with the platform's own dialog, the chosen file's folder becomes the current one, so the
   // next dialog opens there; the logs still go to the run's work folder.
   QDir::setCurrent(QFileInfo(path).absolutePath());
-  LoadAdifFile(FileSystemBytes(path), *runState_, *this);
+  LoadShowingRecords(FileSystemBytes(path));
   SaveOutputFiles(*runState_, *this);
 }
 
@@ -170,20 +172,32 @@ void TForm1::Guarded(Work work) {
   errorBox_->Show(this, QCoreApplication::applicationName(), text);
 }
 
-void TForm1::ClearRecords() { Memo1->clear(); }
-
-void TForm1::AppendRecords(std::span<const std::string> records) {
-  QString batch;
-  for (const std::string& record : records) {
-    if (!Memo1->document()->isEmpty() || !batch.isEmpty()) batch += '\n';
-    batch += ForDisplay(record);
+void TForm1::LoadShowingRecords(const std::string& fileName) {
+  Memo1->clear();  // before the file is opened: a file that cannot be read leaves the box empty
+  RecordFeed feed;
+  std::exception_ptr failure;
+  {
+    const std::jthread reader([&] {
+      try {
+        LoadAdifFile(fileName, *runState_, feed);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      feed.Finish();
+    });
+    while (auto batch = feed.NextBatch()) AppendToRecordBox(*batch);
   }
+  // Every batch read before a failure is in the box by now; the failure goes on to the error box.
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TForm1::AppendToRecordBox(const QString& lines) {
   // Straight into the document: an undo history of every record, or the scrolling that
   // appendPlainText does per call, would cost more than the records themselves.
   Memo1->setUndoRedoEnabled(false);
   QTextCursor end(Memo1->document());
   end.movePosition(QTextCursor::End);
-  end.insertText(batch);
+  end.insertText(Memo1->document()->isEmpty() ? lines : '\n' + lines);
   Memo1->setUndoRedoEnabled(true);
 }
 

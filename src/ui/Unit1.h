@@ -22,7 +22,7 @@ namespace adif2tabulon {
 // Error boxes carry this title; it is also the name the desktop shows for the program.
 inline constexpr char kApplicationTitle[] = "ADIF to Tabulon File Converter";
 
-class TForm1 : public QWidget, public WindowOperations {
+class TForm1 : public QWidget, public OutputWindow {
  public:
   explicit TForm1(std::unique_ptr<OpenDialog> openDialog = std::make_unique<QtOpenDialog>(),
                   std::unique_ptr<ErrorBox> errorBox = std::make_unique<QtErrorBox>());
@@ -47,9 +47,7 @@ class TForm1 : public QWidget, public WindowOperations {
   // The run state, once the window has been activated.
   const std::optional<RunState>& CurrentRunState() const { return runState_; }
 
-  // WindowOperations, for the conversion.
-  void ClearRecords() override;
-  void AppendRecords(std::span<const std::string> records) override;
+  // OutputWindow, for writing the logs.
   void SetCsvPath(const std::string& path) override;
   bool WsjtxFormatTicked() const override;
   void ShowWsjtxPath() override;
@@ -62,6 +60,10 @@ class TForm1 : public QWidget, public WindowOperations {
 
  private:
   void ConvertFile(const QString& path);
+  // Reads the log on a second thread while this one fills the record box with its records; the
+  // window still answers nothing until the reading is done.
+  void LoadShowingRecords(const std::string& fileName);
+  void AppendToRecordBox(const QString& lines);
   // Runs a handler's work; an error ends the work and is shown in the error box, as the
   // message loop of the original platform did.
   template <typename Work>

@@ -64,8 +64,8 @@ class FaultTest : public ::testing::Test {
   // as root.
   ProcessResult CliWithoutPrivileges(std::vector<std::string> arguments) const {
     if (geteuid() != 0) return Cli(arguments);
-    arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                         ADIF2TABULON_CLI});
+    arguments.insert(arguments.begin(),
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", "--", ADIF2TABULON_CLI});
     return RunProcess("/usr/bin/setpriv", arguments, folder.Path());
   }
 
@@ -218,8 +218,8 @@ TEST_F(FaultTest, InputsThatAreNotTextOrNotAdifEndInAResultOrOurError) {
       {"length past 32 bits", record + " <COMMENT:2147483648>x", 1,
        "'2147483648' is not a valid integer value.\nLine 1 of input.adi\n", "", ""},
       {"more digits than any integer", "<CALL:123456789012345678901234567890>x\n", 1,
-       "'123456789012345678901234567890' is not a valid integer value.\nLine 1 of input.adi\n",
-       "", ""},
+       "'123456789012345678901234567890' is not a valid integer value.\nLine 1 of input.adi\n", "",
+       ""},
       {"a million tags on one line", Repeated("<CALL:1>x ", 1'000'000) + record, 0, "",
        "Tabulon_local_log Q2BBB.csv", "2024-01-02,,,,x,,,,,,,,Q2BBB,,,,\r\n"},
       {"100,000 '<'", std::string(100'000, '<'), 0, "", "Tabulon_local_log .csv", ""},

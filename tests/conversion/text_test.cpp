@@ -55,10 +55,20 @@ TEST(ToInteger, ReadsDecimalAndHexadecimalForms) {
 }
 
 TEST(ToInteger, RejectsAnythingElseNamingTheText) {
-  const char* cases[] = {
-      "",          " ",  "5 ",  "12x", "$",          "0x",          "+",
-      "1 2",       "$G", "5.0", "2147483648", "-2147483649", "99999999999999999999",
-      "0x80000000"};
+  const char* cases[] = {"",
+                         " ",
+                         "5 ",
+                         "12x",
+                         "$",
+                         "0x",
+                         "+",
+                         "1 2",
+                         "$G",
+                         "5.0",
+                         "2147483648",
+                         "-2147483649",
+                         "99999999999999999999",
+                         "0x80000000"};
   for (const char* text : cases) {
     try {
       ToInteger(text);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Window : public WindowOperations {
+class Window : public RecordBox, public OutputWindow {
  public:
   void ClearRecords() override { records.clear(); }
   void AppendRecords(std::span<const std::string> batch) override {

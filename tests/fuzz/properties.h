@@ -81,8 +81,8 @@ inline bool IsOwnMessage(std::string_view text, std::string_view fileName) {
   }
   const std::string where = " of " + std::string(fileName);
   const std::size_t line = text.rfind("' is not a valid integer value.\nLine ");
-  return StartsWith(text, "'") && line != std::string_view::npos &&
-         text.size() >= where.size() && text.substr(text.size() - where.size()) == where;
+  return StartsWith(text, "'") && line != std::string_view::npos && text.size() >= where.size() &&
+         text.substr(text.size() - where.size()) == where;
 }
 
 }  // namespace adif2tabulon::fuzz

@@ -32,7 +32,7 @@ class TemporaryFolder {
 std::string ReadBytes(const std::filesystem::path& file);
 
 // A window that remembers what a conversion showed.
-class RecordingWindow : public WindowOperations {
+class RecordingWindow : public RecordBox, public OutputWindow {
  public:
   void ClearRecords() override { records.clear(); }
   void AppendRecords(std::span<const std::string> batch) override {

@@ -1,0 +1,37 @@
+#include "ui/record_feed.h"
+
+#include "ui/display_text.h"
+
+namespace adif2tabulon {
+
+void RecordFeed::AppendRecords(std::span<const std::string> records) {
+  QString batch;
+  for (const std::string& record : records) {
+    if (!batch.isEmpty()) batch += '\n';
+    batch += ForDisplay(record);
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    batches_.push_back(std::move(batch));
+  }
+  changed_.notify_one();
+}
+
+void RecordFeed::Finish() {
+  {
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  changed_.notify_one();
+}
+
+std::optional<QString> RecordFeed::NextBatch() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return finished_ || !batches_.empty(); });
+  if (batches_.empty()) return std::nullopt;
+  QString batch = std::move(batches_.front());
+  batches_.pop_front();
+  return batch;
+}
+
+}  // namespace adif2tabulon
