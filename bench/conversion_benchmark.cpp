@@ -4,8 +4,8 @@
 //
 // BM_PlainRead reads the log and splits it into lines, writing nothing. BM_Conversion runs
 // `adif2tabulon-cli --wsjtx` on it; its counters give the peak memory of that process
-// (peak_rss_MB), the input's size (input_MB), and the conversion time as a multiple of the plain
-// read measured in the same iteration (x_plain_read). BM_HostileInput feeds it growing inputs no
+// (peak_rss_MB), the input's size (input_MB), and the conversion time as a multiple of a plain
+// read timed in the same iteration (x_plain_read). BM_HostileInput feeds it growing inputs no
 // logger writes (kind 0: one long line, 1: a line of tags, 2: only "<") and shows time and memory
 // per MB staying flat.
 
@@ -41,44 +41,43 @@ void BM_PlainRead(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * fs::file_size(log));
 }
 
-void BM_Conversion(benchmark::State& state) {
-  const fs::path& log = LogOf(state.range(0));
+// Runs the converter on `log` once per iteration, timing each run and calling `afterRun` with its
+// seconds; records the peak memory of the runs. False when the converter failed.
+template <typename AfterRun>
+bool TimeCliRuns(benchmark::State& state, const fs::path& log, AfterRun afterRun) {
   double peak = 0;
-  double ratio = 0;
   for (auto _ : state) {
-    const double plain = PlainReadSeconds(log);
     const CliRun run = RunCli(log);
     if (run.seconds < 0) {
       state.SkipWithError("adif2tabulon-cli failed");
-      return;
+      return false;
     }
     state.SetIterationTime(run.seconds);
     peak = std::max(peak, run.peakMegaBytes);
-    ratio += run.seconds / plain;
+    afterRun(run.seconds);
+  }
+  state.counters["peak_rss_MB"] = peak;
+  return true;
+}
+
+void BM_Conversion(benchmark::State& state) {
+  const fs::path& log = LogOf(state.range(0));
+  double ratio = 0;
+  // The plain read is timed right after each run, on the same warm file.
+  if (!TimeCliRuns(state, log, [&](double seconds) { ratio += seconds / PlainReadSeconds(log); })) {
+    return;
   }
   state.SetBytesProcessed(state.iterations() * fs::file_size(log));
   state.counters["input_MB"] = MegaBytes(fs::file_size(log));
-  state.counters["peak_rss_MB"] = peak;
   state.counters["x_plain_read"] = ratio / state.iterations();
 }
 
 // Time and memory per MB stay flat as hostile inputs grow: nothing is worse than linear.
 void BM_HostileInput(benchmark::State& state) {
   const auto& log = HostileLogOf(static_cast<Hostile>(state.range(0)), state.range(1));
-  double peak = 0;
-  double seconds = 0;
-  for (auto _ : state) {
-    const CliRun run = RunCli(log);
-    if (run.seconds < 0) {
-      state.SkipWithError("adif2tabulon-cli failed");
-      return;
-    }
-    state.SetIterationTime(run.seconds);
-    peak = std::max(peak, run.peakMegaBytes);
-    seconds += run.seconds;
-  }
-  state.counters["ms_per_MB"] = 1000 * seconds / state.iterations() / state.range(1);
-  state.counters["peak_rss_MB"] = peak;
+  double total = 0;
+  if (!TimeCliRuns(state, log, [&](double seconds) { total += seconds; })) return;
+  state.counters["ms_per_MB"] = 1000 * total / state.iterations() / state.range(1);
 }
 
 BENCHMARK(BM_PlainRead)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -91,25 +91,23 @@ class TagPositions {
   std::array<std::size_t, kTagCount> positions_;
 };
 
-std::string DateForm(std::string_view date) {
-  if (date.empty()) return {};
-  std::string form(Slice(date, 0, 4));
-  form += '-';
-  form += Slice(date, 4, 2);
-  form += '-';
-  form += Slice(date, 6, 2);
+// `text` cut into pieces of the given widths (the last ones empty when it runs out, anything past
+// them dropped) and joined by `separator`; empty text stays empty.
+std::string Regrouped(std::string_view text, std::array<std::size_t, 3> widths, char separator) {
+  if (text.empty()) return {};
+  std::string form(Slice(text, 0, widths[0]));
+  form += separator;
+  form += Slice(text, widths[0], widths[1]);
+  form += separator;
+  form += Slice(text, widths[0] + widths[1], widths[2]);
   return form;
 }
 
-std::string TimeForm(std::string_view time) {
-  if (time.empty()) return {};
-  std::string form(Slice(time, 0, 2));
-  form += ':';
-  form += Slice(time, 2, 2);
-  form += ':';
-  form += Slice(time, 4, 2);
-  return form;
-}
+// An ADIF date '20240102' as '2024-01-02'.
+std::string DateForm(std::string_view date) { return Regrouped(date, {4, 2, 2}, '-'); }
+
+// An ADIF time '123456' as '12:34:56', and '1234' as '12:34:'.
+std::string TimeForm(std::string_view time) { return Regrouped(time, {2, 2, 2}, ':'); }
 
 bool NeedsQuotes(std::string_view value) {
   return std::any_of(value.begin(), value.end(),

@@ -14,28 +14,14 @@
 #include "fuzz/properties.h"
 #include "logfiles/adif_reader.h"
 #include "logfiles/output_writers.h"
+#include "support/recording_window.h"
 
 using namespace adif2tabulon;
 using namespace adif2tabulon::fuzz;
+using Window = adif2tabulon::testing::RecordingWindow;
 namespace fs = std::filesystem;
 
 namespace {
-
-class Window : public RecordBox, public OutputWindow {
- public:
-  void ClearRecords() override { records.clear(); }
-  void AppendRecords(std::span<const std::string> batch) override {
-    records.insert(records.end(), batch.begin(), batch.end());
-  }
-  void SetCsvPath(const std::string& path) override { csvPath = path; }
-  bool WsjtxFormatTicked() const override { return true; }
-  void ShowWsjtxPath() override {}
-  void SetWsjtxPath(const std::string& path) override { wsjtxPath = path; }
-
-  std::vector<std::string> records;
-  std::string csvPath;
-  std::string wsjtxPath;
-};
 
 const fs::path& Folder() {
   static const fs::path folder = [] {
@@ -93,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.StationCallsign = "Q0OLD";
   const RunState before = state;
   Window window;
+  window.wsjtxTicked = true;
   try {
     LoadAdifFile(log.string(), state, window);
   } catch (const Error& error) {

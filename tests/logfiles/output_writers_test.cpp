@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "logfiles/io_error.h"
+#include "support/recording_window.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {

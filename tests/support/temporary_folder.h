@@ -2,12 +2,9 @@
 
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "logfiles/window_operations.h"
 
 namespace adif2tabulon::testing {
 
@@ -30,25 +27,6 @@ class TemporaryFolder {
 };
 
 std::string ReadBytes(const std::filesystem::path& file);
-
-// A window that remembers what a conversion showed.
-class RecordingWindow : public RecordBox, public OutputWindow {
- public:
-  void ClearRecords() override { records.clear(); }
-  void AppendRecords(std::span<const std::string> batch) override {
-    records.insert(records.end(), batch.begin(), batch.end());
-  }
-  void SetCsvPath(const std::string& path) override { csvPath = path; }
-  bool WsjtxFormatTicked() const override { return wsjtxTicked; }
-  void ShowWsjtxPath() override { wsjtxPathShown = true; }
-  void SetWsjtxPath(const std::string& path) override { wsjtxPath = path; }
-
-  std::vector<std::string> records;
-  std::string csvPath;
-  std::string wsjtxPath;
-  bool wsjtxTicked = false;
-  bool wsjtxPathShown = false;
-};
 
 // The result of running a program to its end.
 struct ProcessResult {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "logfiles/window_operations.h"
+
+namespace adif2tabulon::testing {
+
+// A window that remembers what a conversion showed.
+class RecordingWindow : public RecordBox, public OutputWindow {
+ public:
+  void ClearRecords() override { records.clear(); }
+  void AppendRecords(std::span<const std::string> batch) override {
+    records.insert(records.end(), batch.begin(), batch.end());
+  }
+  void SetCsvPath(const std::string& path) override { csvPath = path; }
+  bool WsjtxFormatTicked() const override { return wsjtxTicked; }
+  void ShowWsjtxPath() override { wsjtxPathShown = true; }
+  void SetWsjtxPath(const std::string& path) override { wsjtxPath = path; }
+
+  std::vector<std::string> records;
+  std::string csvPath;
+  std::string wsjtxPath;
+  bool wsjtxTicked = false;
+  bool wsjtxPathShown = false;
+};
+
+}  // namespace adif2tabulon::testing
