@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {

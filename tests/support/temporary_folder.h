@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,23 +26,5 @@ class TemporaryFolder {
 };
 
 std::string ReadBytes(const std::filesystem::path& file);
-
-// The result of running a program to its end.
-struct ProcessResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Limits the started program runs under.
-struct ProcessLimits {
-  // Files it writes may not grow past this many bytes.
-  std::optional<unsigned long long> fileSizeBytes;
-};
-
-// Runs `program` with `arguments` in `workingFolder`, waiting for it to end.
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingFolder,
-                         const ProcessLimits& limits = {});
 
 }  // namespace adif2tabulon::testing
