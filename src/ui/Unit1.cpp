@@ -27,7 +27,7 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The client area the original window's controls were laid out in.
+// The client area of a 526 x 374 window on Windows, which the controls' positions assume.
 constexpr int kClientWidth = 510;
 constexpr int kClientHeight = 335;
 
@@ -80,7 +80,7 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
   Label2->setText("Processing");
 
   // Edit2 was created after Edit1 to take its place in the tab order; it must still be drawn
-  // over Edit1's lower edge, as the original did.
+  // over Edit1's lower edge, as operators know the window.
   setTabOrder(Button1, Memo1);
   setTabOrder(Memo1, Edit1);
   setTabOrder(Edit1, Button2);
@@ -151,7 +151,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::ConvertFile(const QString& path) {
   if (!runState_) FormActivate();
-  // As with the platform's own dialog, the chosen file's folder becomes the current one, so the
+  // As with the Windows file dialog, the chosen file's folder becomes the current one, so the
   // next dialog opens there; the logs still go to the run's work folder.
   QDir::setCurrent(QFileInfo(path).absolutePath());
   LoadShowingRecords(FileSystemBytes(path));

@@ -1,6 +1,6 @@
 #pragma once
 
-// The main window: its nine components, laid out as the original program showed them, and the
+// The main window: its nine components, laid out pixel for pixel as operators know it, and the
 // three handlers that drive a conversion.
 
 #include <QWidget>
@@ -65,7 +65,7 @@ class TForm1 : public QWidget, public OutputWindow {
   void LoadShowingRecords(const std::string& fileName);
   void AppendToRecordBox(const QString& lines);
   // Runs a handler's work; an error ends the work and is shown in the error box, as the
-  // message loop of the original platform did.
+  // message loop of a Windows program would.
   template <typename Work>
   void Guarded(Work work);
   void FitFontToCaptions();

@@ -89,7 +89,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> form;
 };
 
-TEST_F(WindowTest, ShowsTheLayoutOfTheOriginalWindow) {
+TEST_F(WindowTest, ShowsTheKnownLayout) {
   struct Control {
     QWidget* widget;
     QRect geometry;
@@ -140,7 +140,7 @@ TEST_F(WindowTest, ShowsTheLayoutOfTheOriginalWindow) {
   EXPECT_EQ(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
-TEST_F(WindowTest, TabsThroughTheControlsInTheOriginalOrder) {
+TEST_F(WindowTest, TabsThroughTheControlsInTheKnownOrder) {
   const std::vector<QWidget*> expected = {form->Button1, form->Memo1,     form->Edit1,
                                           form->Button2, form->CheckBox1, form->Edit2};
   std::vector<QWidget*> order;
@@ -194,7 +194,7 @@ TEST_F(WindowTest, ConvertsTheChosenFileAndShowsWhatItWrote) {
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
             ReadBytes(kFixtures / "lowercase-tags.expected.csv"));
   EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), ReadBytes(kFixtures / "lowercase-tags.expected.wsjtx"));
-  // The next dialog opens in the chosen file's folder, as on the original platform.
+  // The next dialog opens in the chosen file's folder, as on Windows.
   EXPECT_EQ(QDir::currentPath(), QDir::cleanPath(QString::fromStdString(kFixtures.string())));
 }
 
