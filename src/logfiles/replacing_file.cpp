@@ -22,18 +22,20 @@ std::string RandomSuffix() {
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string targetPath, CreateFailure createFailure)
-    : targetPath_(std::move(targetPath)), createFailure_(createFailure) {
+    : targetPath_(std::move(targetPath)),
+      createFailure_(createFailure),
+      // Made before the file, so that nothing can fail between creating it and owning it. The C
+      // library ignores the size asked for unless it is given the buffer itself.
+      buffer_(std::make_unique_for_overwrite<char[]>(kWriteBuffer)) {
   for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
-    const std::string candidate = targetPath_ + RandomSuffix();
+    std::string candidate = targetPath_ + RandomSuffix();
     errno = 0;
     // "x": never take over a file that is already there, whoever made it.
     file_ = std::fopen(candidate.c_str(), "wbx");
-    if (file_ != nullptr) temporaryPath_ = candidate;
+    if (file_ != nullptr) temporaryPath_ = std::move(candidate);
     if (file_ == nullptr && errno != EEXIST) Fail(errno, true);
   }
   if (file_ == nullptr) Fail(EEXIST, true);
-  // The C library ignores the size asked for unless it is given the buffer itself.
-  buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBuffer);
   std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
 }
 
