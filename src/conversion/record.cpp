@@ -106,8 +106,12 @@ std::string Regrouped(std::string_view text, std::array<std::size_t, 3> widths, 
 // An ADIF date '20240102' as '2024-01-02'.
 std::string DateForm(std::string_view date) { return Regrouped(date, {4, 2, 2}, '-'); }
 
-// An ADIF time '123456' as '12:34:56', and '1234' as '12:34:'.
-std::string TimeForm(std::string_view time) { return Regrouped(time, {2, 2, 2}, ':'); }
+// An ADIF time '123456' as '12:34:56'. ADIF also allows HHMM, which many programs write; it
+// gets its seconds as '00' rather than a dangling colon.
+std::string TimeForm(std::string_view time) {
+  if (time.size() == 4) return Regrouped(time, {2, 2, 2}, ':') + "00";
+  return Regrouped(time, {2, 2, 2}, ':');
+}
 
 bool NeedsQuotes(std::string_view value) {
   return std::any_of(value.begin(), value.end(),

@@ -39,13 +39,18 @@ class PendingConversion {
       ShowPending();
       throw RecordError(error, lineNumber, fileName_);
     }
-    if (record.front() == ',') return;  // no date: a header, a remark, or not a contact
+    if (record.front() == ',') {
+      // No date: a header or a remark gives nothing but commas, a contact without a date more.
+      if (record.find_first_not_of(',') != std::string::npos) ++undated_;
+      return;
+    }
     records_.push_back(std::move(record));
     if (records_.size() - shown_ >= kRecordBatch) ShowPending();
   }
 
-  void Commit() {
+  LoadSummary Commit() {
     ShowPending();
+    const LoadSummary summary{records_.size(), undated_};
     auto& kept = state_.ConvertedLines;
     if (kept.empty()) {
       kept.swap(records_);  // the usual first conversion of a run: no second list in memory
@@ -54,6 +59,7 @@ class PendingConversion {
                   std::make_move_iterator(records_.end()));
     }
     state_.StationCallsign = callsign_;
+    return summary;
   }
 
  private:
@@ -69,6 +75,7 @@ class PendingConversion {
   std::string callsign_;
   std::vector<std::string> records_;
   std::size_t shown_ = 0;
+  std::size_t undated_ = 0;
 };
 
 bool HasVisibleCharacter(std::string_view text) {
@@ -152,8 +159,8 @@ RecordError::RecordError(const ConversionError& error, std::size_t lineNumber,
     : Error(error.DisplayText() + "\nLine " + std::to_string(lineNumber) + " of " +
             std::string(fileName)) {}
 
-void LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                    RecordBox& recordBox) {
+LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
+                           RecordBox& recordBox) {
   const auto start = input.tellg();
   const bool marked = HasEndOfRecordMarker(input);
   input.clear();
@@ -166,10 +173,10 @@ void LoadAdifStream(std::istream& input, std::string_view fileName, RunState& st
   } else {
     ConvertLines(reader, conversion);
   }
-  conversion.Commit();
+  return conversion.Commit();
 }
 
-void LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox) {
+LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox) {
   recordBox.ClearRecords();
   std::ifstream file;
   errno = 0;
@@ -177,7 +184,8 @@ void LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recor
   if (!file.is_open()) throw IoErrorFor(errno != 0 ? errno : EIO);
   std::error_code ignored;
   if (std::filesystem::is_directory(fileName, ignored)) throw IoErrorFor(EISDIR);
-  LoadAdifStream(file, std::filesystem::path(fileName).filename().string(), state, recordBox);
+  return LoadAdifStream(file, std::filesystem::path(fileName).filename().string(), state,
+                        recordBox);
 }
 
 }  // namespace adif2tabulon

@@ -19,6 +19,13 @@ class RecordError : public Error {
   std::string DisplayText() const override { return what(); }
 };
 
+// What one file gave: the contacts kept, and the records left out for having no date (a
+// record of contact fields without a date; headers and remarks are not counted).
+struct LoadSummary {
+  std::size_t keptRecords = 0;
+  std::size_t undatedRecords = 0;
+};
+
 // Reads the ADIF log `fileName` into `state`: clears the record box, converts every record, and
 // appends those with a date to `state.ConvertedLines` and to the record box. The station callsign
 // moves to that of the last record that has one.
@@ -28,11 +35,11 @@ class RecordError : public Error {
 // All or nothing: when reading fails, `state` is left as it was (the record box still shows what
 // was converted before the failure). Throws IoError when the file cannot be opened or read, and
 // RecordError for a length that is not an integer.
-void LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox);
+LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox);
 
 // The same for a log already open as `input`, which must be able to seek back to where it stands.
 // `fileName` names the log in error messages. The record box is not cleared.
-void LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                    RecordBox& recordBox);
+LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
+                           RecordBox& recordBox);
 
 }  // namespace adif2tabulon

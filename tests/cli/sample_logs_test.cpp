@@ -81,7 +81,7 @@ TEST_F(SampleLogs, EveryProgramsLogConvertsEveryContact) {
        "2022-04-01,19:03:03,,19:04:03,M5JFS,IO90ku,145.987129,FM,59,59,,,GW0POA,IO81KM,,,"},
       {"dxkeeper", 22, "KI2D",
        "2025-09-01,01:00:00,,01:00:00,K1ISO,,7.07582,SSB,,,100.0,\"Test 1, Test 1\",KI2D,,,,"},
-      {"fle", 105, "M0NOM_P", "2021-06-19,07:20:,,,LA5WNA,,14.315,SSB,58,44,,,M0NOM/P,IO84lm,,,"},
+      {"fle", 105, "M0NOM_P", "2021-06-19,07:20:00,,,LA5WNA,,14.315,SSB,58,44,,,M0NOM/P,IO84lm,,,"},
       {"hrd", 22, "KI2D", "2025-09-20,19:57:56,,19:57:56,K1TST,,,AM,59,59,,,KI2D,,,,"},
       {"jtdx_wsjtx_log", 300, "BI1NIZ",
        "2022-04-02,05:27:50,2022-04-02,05:28:59,VK6ZKO,OF88,50.313912,FT8,-25,-11,,"
@@ -94,9 +94,9 @@ TEST_F(SampleLogs, EveryProgramsLogConvertsEveryContact) {
        "2025-09-01,01:00:01,,01:00:01,K1ISO,,7.07582,SSB,59,59,,Test 1,KI2D,,,,"},
       {"n3fjp_aclog", 438, "", "2022-06-02,18:20:54,,,N5ILQ,EM15,14.06100,CW,,,,,,EN34QU,,,"},
       {"qle", 43, "M0LEP",
-       "2021-08-02,08:05:,,08:56:,G4DFA,IO91vh,3.710,SSB,59,59,,,M0LEP,,IC7300,,"},
+       "2021-08-02,08:05:00,,08:56:00,G4DFA,IO91vh,3.710,SSB,59,59,,,M0LEP,,IC7300,,"},
       {"qrz_logbook", 300, "K9CTS",
-       "2020-10-10,20:15:,2020-10-16,17:24:,KG9IV,EN44IX45,146.655,FM,,,5,"
+       "2020-10-10,20:15:00,2020-10-16,17:24:00,KG9IV,EN44IX45,146.655,FM,,,5,"
        "Scott / Chippewa Falls via Bloomer Repeater. First QSO ever. Thanks Scott!,K9CTS,"
        "EN34QU65,,,"},
       {"wsjtx261_wsjtx_log", 528, "KK7KNB",

@@ -26,12 +26,17 @@ TEST(ConvertRecord, BuildsSixteenFieldsInTheirColumns) {
        "<CALL:5>Q1AAA<GRIDSQUARE:4>JO01<FREQ:6>14.074<MODE:3>FT8<RST_SENT:3>-10<RST_RCVD:3>+05"
        "<TX_PWR:3>100<COMMENT:4>tnx!<STATION_CALLSIGN:5>Q2BBB<MY_GRIDSQUARE:6>KO02ab"
        "<MY_RIG:4>RIG1<MY_ANTENNA:6>dipole",
-       "2024-01-02,12:34:,2024-01-03,00:01:02,Q1AAA,JO01,14.074,FT8,-10,+05,100,tnx!,Q2BBB,"
+       "2024-01-02,12:34:00,2024-01-03,00:01:02,Q1AAA,JO01,14.074,FT8,-10,+05,100,tnx!,Q2BBB,"
        "KO02ab,RIG1,dipole,"},
       {"end date stands in for the date", "<QSO_DATE_OFF:8>20240103 <CALL:5>Q1AAA",
        "2024-01-03,,2024-01-03,,Q1AAA,,,,,,,,,,,,"},
       {"dates and times are not validated", "<QSO_DATE:4>2024 <TIME_ON:9>123456789",
        "2024--,12:34:56,,,,,,,,,,,,,,,"},
+      {"four-digit times get seconds", "<QSO_DATE:8>20240102 <TIME_ON:4>1234 <TIME_OFF:4>1235",
+       "2024-01-02,12:34:00,,12:35:00,,,,,,,,,,,,,"},
+      {"other short times keep their shape",
+       "<QSO_DATE:8>20240102 <TIME_ON:3>123 <TIME_OFF:5>12345",
+       "2024-01-02,12:3:,,12:34:5,,,,,,,,,,,,,"},
       {"long date cut", "<QSO_DATE:10>2024010299", "2024-01-02,,,,,,,,,,,,,,,,"},
       {"no date", "<ADIF_VER:5>3.1.4 <PROGRAMID:3>XYZ", ",,,,,,,,,,,,,,,,"},
       {"only spaces", " \t ", ",,,,,,,,,,,,,,,,"},

@@ -30,17 +30,21 @@ struct Loaded {
   RunState state = RunState::Create("/logs");
   RecordingWindow window;
 
-  void Load(const std::string& bytes, const char* name = "log.adi") {
+  LoadSummary Load(const std::string& bytes, const char* name = "log.adi") {
     std::istringstream input(bytes);
-    LoadAdifStream(input, name, state, window);
+    return LoadAdifStream(input, name, state, window);
   }
 };
 
 TEST(LoadAdifStream, OneRecordPerLineKeepsTheLinesWithADate) {
   Loaded loaded;
-  loaded.Load("ADIF export\r\n<PROGRAMID:3>XYZ\r\n<EOH>\r\n" + Record("Q1AAA") + "\r\n\r\n" +
-              Record("Q1BBB") + "\r\n<CALL:5>Q1CCC\r\nremark\r\n");
+  const LoadSummary summary =
+      loaded.Load("ADIF export\r\n<PROGRAMID:3>XYZ\r\n<EOH>\r\n" + Record("Q1AAA") + "\r\n\r\n" +
+                  Record("Q1BBB") + "\r\n<CALL:5>Q1CCC\r\nremark\r\n");
   EXPECT_EQ(loaded.state.ConvertedLines, (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
+  // The header lines and the remark are not contacts; Q1CCC is one without a date.
+  EXPECT_EQ(summary.keptRecords, 2u);
+  EXPECT_EQ(summary.undatedRecords, 1u);
   EXPECT_EQ(loaded.window.records, loaded.state.ConvertedLines);
   EXPECT_EQ(loaded.state.StationCallsign, "Q2BBB");
 }

@@ -187,7 +187,7 @@ TEST_F(WindowTest, ConvertsTheChosenFileAndShowsWhatItWrote) {
   EXPECT_EQ(errorBox->texts, QStringList{});
   EXPECT_EQ(form->Memo1->toPlainText(),
             "2023-04-07,18:59:30,2023-04-07,19:00:30,KG4LKY,EM87,28.076249,FT8,+03,-11,,,Q2BBB,"
-            "FN20xr,,,\n2023-04-08,01:02:,,,Q1AAA,,,SSB,,,,,Q2BBB,,,,");
+            "FN20xr,,,\n2023-04-08,01:02:00,,,Q1AAA,,,SSB,,,,,Q2BBB,,,,");
   EXPECT_EQ(form->Edit1->text(), WorkPath("Tabulon_local_log Q2BBB.csv"));
   EXPECT_TRUE(form->Edit2->isVisible());
   EXPECT_EQ(form->Edit2->text(), WorkPath("Q2BBB WSJTX.LOG"));
