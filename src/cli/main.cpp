@@ -1,16 +1,20 @@
 // adif2tabulon-cli: converts ADIF logs as the window does, for scripts and batch use.
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "conversion/errors.h"
 #include "logfiles/adif_reader.h"
+#include "logfiles/io_error.h"
 #include "logfiles/output_writers.h"
 #include "state/run_state.h"
 
@@ -18,18 +22,29 @@ namespace {
 
 using namespace adif2tabulon;
 
+constexpr std::string_view kProgram = "adif2tabulon-cli";
 constexpr std::string_view kVersion = "1.0.0";
 constexpr std::string_view kUsage =
     "Usage: adif2tabulon-cli [--wsjtx] [--output-dir DIR] FILE...\n"
     "Converts ADIF logs (.adi) into a CSV log for the Tabulon log program.\n"
     "The FILEs are converted one after another into one run, as if each were chosen in the\n"
     "window; then \"Tabulon_local_log CALLSIGN.csv\" is written into DIR (default: the current\n"
-    "folder), and with --wsjtx also \"CALLSIGN WSJTX.LOG\". Each path written is printed.\n"
+    "folder), and with --wsjtx also \"CALLSIGN WSJTX.LOG\". CALLSIGN is the STATION_CALLSIGN\n"
+    "of the last contact that has one; without one the names are \"Tabulon_local_log .csv\"\n"
+    "and \" WSJTX.LOG\". A FILE of - is read from standard input.\n"
+    "\n"
+    "Each path written is printed on standard output. Standard error tells, for each FILE,\n"
+    "how many contacts were kept and how many records were left out for having no date,\n"
+    "with a warning for a FILE that gave no contacts. The exit status is 0 when the logs\n"
+    "were written, 1 after a file or conversion error (nothing is written then, or only the\n"
+    "CSV log when the WSJT-X log fails), 2 after a usage error.\n"
     "\n"
     "  --wsjtx            also write the WSJT-X format log\n"
     "  --output-dir DIR   write the logs into DIR\n"
-    "  --help             show this text\n"
+    "  -h, --help         show this text\n"
     "  --version          show the version\n";
+constexpr std::string_view kStandardInputArgument = "-";
+constexpr std::string_view kStandardInputName = "standard input";
 
 // The command line has no record box; it only remembers what the path boxes would show.
 class CommandLineWindow : public RecordBox, public OutputWindow {
@@ -84,22 +99,102 @@ Options ParseOptions(std::span<char*> arguments) {
   return options;
 }
 
+// A failure worded for standard error, naming the file it concerns.
+struct FileFailure {
+  std::string text;
+};
+
+std::string ErrorText(const std::exception& error) {
+  const auto* own = dynamic_cast<const Error*>(&error);
+  return own ? own->DisplayText() : WithFullStop(error.what());
+}
+
+// `text` about the log at `path`, led by the path unless the text quotes it already, as the
+// error for a log that cannot be created does.
+std::string AboutLog(const std::string& path, const std::string& text) {
+  if (text.find('"' + path + '"') != std::string::npos) return text;
+  return path + ": " + text;
+}
+
+std::string DisplayName(std::string_view argument) {
+  return std::string(argument == kStandardInputArgument ? kStandardInputName : argument);
+}
+
+// Standard input, whole: the reader looks through a log once for end-of-record markers before
+// converting it, and a pipe cannot be read twice.
+std::string ReadStandardInput() {
+  std::string bytes;
+  std::vector<char> buffer(1 << 16);
+  errno = 0;
+  std::size_t count = 0;
+  while ((count = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0) {
+    bytes.append(buffer.data(), count);
+  }
+  if (std::ferror(stdin)) throw IoErrorFor(errno != 0 ? errno : EIO);
+  return bytes;
+}
+
+LoadSummary LoadLog(std::string_view argument, RunState& state, RecordBox& recordBox) {
+  try {
+    if (argument != kStandardInputArgument) {
+      return LoadAdifFile(std::string(argument), state, recordBox);
+    }
+    recordBox.ClearRecords();
+    std::istringstream input(ReadStandardInput());
+    return LoadAdifStream(input, kStandardInputName, state, recordBox);
+  } catch (const RecordError&) {
+    throw;  // it says on which line of which file already
+  } catch (const std::exception& error) {
+    throw FileFailure{DisplayName(argument) + ": " + ErrorText(error)};
+  }
+}
+
+void SaveLogs(const RunState& state, CommandLineWindow& window) {
+  try {
+    SaveOutputFiles(state, window);
+  } catch (const std::exception& error) {
+    // The WSJT-X path is only set once the CSV log is in place, so the last path set failed.
+    const std::optional<std::string>& failed = window.wsjtxPath ? window.wsjtxPath : window.csvPath;
+    throw FileFailure{failed ? AboutLog(*failed, ErrorText(error)) : ErrorText(error)};
+  }
+}
+
+std::string Counted(std::size_t count, std::string_view thing) {
+  return std::to_string(count) + ' ' + std::string(thing) + (count == 1 ? "" : "s");
+}
+
+void ReportWhatItGave(std::string_view name, const LoadSummary& summary) {
+  std::cerr << kProgram << ": " << name << ": " << Counted(summary.keptRecords, "contact")
+            << " kept, " << Counted(summary.undatedRecords, "record")
+            << " skipped for having no date\n";
+  if (summary.keptRecords == 0) {
+    std::cerr << kProgram << ": warning: " << name << " gave no contacts\n";
+  }
+}
+
 int Convert(const Options& options) {
   CommandLineWindow window(options.wsjtx);
+  std::vector<LoadSummary> summaries;
   try {
     RunState state =
         options.outputFolder ? RunState::Create(*options.outputFolder) : RunState::Create();
-    for (const std::string& file : options.files) LoadAdifFile(file, state, window);
-    SaveOutputFiles(state, window);
-  } catch (const std::exception& error) {
-    // The WSJT-X log is only attempted once the CSV log is in place.
+    for (const std::string& file : options.files) {
+      summaries.push_back(LoadLog(file, state, window));
+    }
+    SaveLogs(state, window);
+  } catch (const FileFailure& failure) {
     if (window.wsjtxPath) std::cout << *window.csvPath << '\n';
-    const auto* own = dynamic_cast<const Error*>(&error);
-    std::cerr << (own ? own->DisplayText() : WithFullStop(error.what())) << '\n';
+    std::cerr << kProgram << ": " << failure.text << '\n';
+    return 1;
+  } catch (const std::exception& error) {
+    std::cerr << kProgram << ": " << ErrorText(error) << '\n';
     return 1;
   }
   std::cout << *window.csvPath << '\n';
   if (window.wsjtxPath) std::cout << *window.wsjtxPath << '\n';
+  for (std::size_t i = 0; i < summaries.size(); ++i) {
+    ReportWhatItGave(DisplayName(options.files[i]), summaries[i]);
+  }
   return 0;
 }
 
@@ -111,7 +206,7 @@ int main(int argc, char** argv) {
   const std::span<char*> arguments(argv + 1, argc - 1);
   for (const std::string_view argument : arguments) {
     if (argument == "--") break;
-    if (argument == "--help") {
+    if (argument == "--help" || argument == "-h") {
       std::cout << kUsage;
       return 0;
     }

@@ -14,6 +14,7 @@ namespace {
 
 using testing::ReadBytes;
 using testing::RunProcess;
+using testing::RunProcessReading;
 using testing::TemporaryFolder;
 using Names = std::vector<std::string>;
 
@@ -26,16 +27,28 @@ testing::ProcessResult RunCli(const std::vector<std::string>& arguments,
 
 std::string Fixture(const std::string& name) { return (kFixtures / name).string(); }
 
+// What standard error says after a successful run about one file.
+std::string Gave(const std::string& name, const std::string& counts) {
+  return "adif2tabulon-cli: " + name + ": " + counts + "\n";
+}
+
 TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
   struct Case {
     const char* fixture;
     const char* fileCallsign;
+    const char* counts;
   };
+  const char* one = "1 contact kept, 0 records skipped for having no date";
+  const char* two = "2 contacts kept, 0 records skipped for having no date";
   const Case cases[] = {
-      {"one-record-per-line", "Q2BBB"},        {"lowercase-tags", "Q2BBB"},
-      {"record-across-lines", "Q2BBB"},        {"cr-line-ends", "Q2BBB"},
-      {"comma-in-comment", "Q2BBB"},           {"long-comment-and-type-indicators", "Q2BBB"},
-      {"utf8-counted-in-characters", "Q2BBB"}, {"trailing-remark", "Q2BBB_P"},
+      {"one-record-per-line", "Q2BBB", one},
+      {"lowercase-tags", "Q2BBB", two},
+      {"record-across-lines", "Q2BBB", two},
+      {"cr-line-ends", "Q2BBB", two},
+      {"comma-in-comment", "Q2BBB", one},
+      {"long-comment-and-type-indicators", "Q2BBB", one},
+      {"utf8-counted-in-characters", "Q2BBB", two},
+      {"trailing-remark", "Q2BBB_P", one},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -46,7 +59,7 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
     const auto result = RunCli(
         {"--wsjtx", "--output-dir", out.Path().string(), Fixture(fixture + ".adi")}, out.Path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, Gave(Fixture(fixture + ".adi"), c.counts));
     EXPECT_EQ(result.out, out.Path().string() + "/" + csvName + "\n" + out.Path().string() + "/" +
                               wsjtxName + "\n");
     EXPECT_EQ(out.FileNames(), (Names{wsjtxName, csvName}));
@@ -83,23 +96,30 @@ TEST(Cli, AConversionErrorWritesNothingAndSaysWhere) {
               Fixture("bad-length-on-line-5.adi")},
              out.Path());
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "'4x' is not a valid integer value.\nLine 5 of bad-length-on-line-5.adi\n");
+  EXPECT_EQ(result.err,
+            "adif2tabulon-cli: '4x' is not a valid integer value.\n"
+            "Line 5 of bad-length-on-line-5.adi\n");
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(out.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
   EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), "earlier log\r\n");
 }
 
-TEST(Cli, ReportsFileErrorsInTheErrorBoxWording) {
+TEST(Cli, AFileErrorNamesTheFile) {
   TemporaryFolder out;
-  const auto missing = RunCli({(out.Path() / "missing.adi").string()}, out.Path());
+  const auto missing =
+      RunCli({Fixture("one-record-per-line.adi"), "missing.adi", Fixture("lowercase-tags.adi")},
+             out.Path());
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.err, "File not found.\n");
+  EXPECT_EQ(missing.err, "adif2tabulon-cli: missing.adi: File not found.\n");
+  EXPECT_EQ(missing.out, "");
 
   const auto noFolder =
       RunCli({"--output-dir", (out.Path() / "none").string(), Fixture("one-record-per-line.adi")},
              out.Path());
   EXPECT_EQ(noFolder.exitCode, 1);
-  EXPECT_EQ(noFolder.err, "Cannot create file \"" + (out.Path() / "none").string() +
+  // That error quotes the path already.
+  EXPECT_EQ(noFolder.err, "adif2tabulon-cli: Cannot create file \"" +
+                              (out.Path() / "none").string() +
                               "/Tabulon_local_log Q2BBB.csv\". No such file or directory.\n");
   EXPECT_EQ(out.FileNames(), Names{});
 }
@@ -112,7 +132,8 @@ TEST(Cli, PrintsTheCsvPathWhenOnlyTheWsjtxLogFails) {
              out.Path());
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, out.Path().string() + "/Tabulon_local_log Q2BBB.csv\n");
-  EXPECT_EQ(result.err, "File access denied.\n");
+  EXPECT_EQ(result.err,
+            "adif2tabulon-cli: " + out.Path().string() + "/Q2BBB WSJTX.LOG: File access denied.\n");
 }
 
 TEST(Cli, AnswersUsageHelpAndVersion) {
@@ -129,8 +150,11 @@ TEST(Cli, AnswersUsageHelpAndVersion) {
       {{"--output-dir"}, 2, false},
       {{"--help"}, 0, true},
       {{"log.adi", "--help"}, 0, true},
+      {{"-h"}, 0, true},
+      {{"--wsjtx", "-h", "log.adi"}, 0, true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments.front());
     const auto result = RunCli(c.arguments, out.Path());
     EXPECT_EQ(result.exitCode, c.exitCode);
     const std::string& usage = c.usageOnStdout ? result.out : result.err;
@@ -142,6 +166,55 @@ TEST(Cli, AnswersUsageHelpAndVersion) {
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "adif2tabulon-cli 1.0.0\n");
   EXPECT_EQ(out.FileNames(), Names{});
+}
+
+TEST(Cli, TellsWhatEachFileGaveAndWarnsOfAFileWithoutContacts) {
+  TemporaryFolder out;
+  out.Write("mixed.adi",
+            "Exported by a logger <EOH>\n"
+            "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <STATION_CALLSIGN:5>Q2BBB <EOR>\n"
+            "<CALL:5>Q1CCC <TIME_ON:4>1234 <EOR>\n"
+            "<CALL:5>Q1DDD <QSO_DATE:8>20240103 <EOR>\n");
+  out.Write("header-only.adi", "Exported by a logger\n<ADIF_VER:5>3.1.4 <EOH>\n");
+  out.Write("empty.adi", "");
+  out.Write("undated.adi", "<CALL:5>Q1AAA <EOR>\n");
+  const auto result =
+      RunCli({"mixed.adi", "header-only.adi", "empty.adi", "undated.adi"}, out.Path());
+  EXPECT_EQ(result.exitCode, 0);
+  const auto cwd = std::filesystem::canonical(out.Path()).string();
+  EXPECT_EQ(result.out, cwd + "/Tabulon_local_log Q2BBB.csv\n");
+  EXPECT_EQ(result.err,
+            Gave("mixed.adi", "2 contacts kept, 1 record skipped for having no date") +
+                Gave("header-only.adi", "0 contacts kept, 0 records skipped for having no date") +
+                "adif2tabulon-cli: warning: header-only.adi gave no contacts\n" +
+                Gave("empty.adi", "0 contacts kept, 0 records skipped for having no date") +
+                "adif2tabulon-cli: warning: empty.adi gave no contacts\n" +
+                Gave("undated.adi", "0 contacts kept, 1 record skipped for having no date") +
+                "adif2tabulon-cli: warning: undated.adi gave no contacts\n");
+}
+
+TEST(Cli, ADashReadsTheLogFromStandardInput) {
+  TemporaryFolder out;
+  const auto result =
+      RunProcessReading(ADIF2TABULON_CLI, {"--wsjtx", Fixture("lowercase-tags.adi"), "-"},
+                        out.Path(), ReadBytes(Fixture("record-across-lines.adi")));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"),
+            ReadBytes(Fixture("lowercase-tags.expected.csv")) +
+                ReadBytes(Fixture("record-across-lines.expected.csv")));
+  EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"),
+            ReadBytes(Fixture("lowercase-tags.expected.wsjtx")) +
+                ReadBytes(Fixture("record-across-lines.expected.wsjtx")));
+  EXPECT_EQ(
+      result.err,
+      Gave(Fixture("lowercase-tags.adi"), "2 contacts kept, 0 records skipped for having no date") +
+          Gave("standard input", "2 contacts kept, 0 records skipped for having no date"));
+
+  const auto failed = RunProcessReading(ADIF2TABULON_CLI, {"-"}, out.Path(),
+                                        ReadBytes(Fixture("bad-length-on-line-5.adi")));
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.err,
+            "adif2tabulon-cli: '4x' is not a valid integer value.\nLine 5 of standard input\n");
 }
 
 }  // namespace

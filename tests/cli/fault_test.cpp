@@ -88,15 +88,15 @@ TEST_F(FaultTest, AnInputThatCannotBeReadWritesNothing) {
     std::string message;
   };
   const Case cases[] = {
-      {(folder.Path() / "missing.adi").string(), "File not found.\n"},
-      {(folder.Path() / "a folder.adi").string(), "File access denied.\n"},
-      {(folder.Path() / "log.adi" / "x.adi").string(), "File not found.\n"},
+      {(folder.Path() / "missing.adi").string(), "File not found."},
+      {(folder.Path() / "a folder.adi").string(), "File access denied."},
+      {(folder.Path() / "log.adi" / "x.adi").string(), "File not found."},
   };
   const Files before = Snapshot(out());
   for (const auto& c : cases) {
     const auto result = Cli({"--wsjtx", "--output-dir", out().string(), c.path});
     EXPECT_EQ(result.exitCode, 1) << c.path;
-    EXPECT_EQ(result.err, c.message) << c.path;
+    EXPECT_EQ(result.err, "adif2tabulon-cli: " + c.path + ": " + c.message + "\n");
     EXPECT_EQ(result.out, "") << c.path;
     EXPECT_EQ(Snapshot(out()), before) << c.path;
   }
@@ -110,7 +110,7 @@ TEST_F(FaultTest, AnUnreadableInputIsDenied) {
   const Files before = Snapshot(out());
   const auto result = CliWithoutPrivileges({"--output-dir", out().string(), input});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "File access denied.\n");
+  EXPECT_EQ(result.err, "adif2tabulon-cli: " + input + ": File access denied.\n");
   EXPECT_EQ(Snapshot(out()), before);
 }
 
@@ -124,14 +124,14 @@ TEST_F(FaultTest, AnOutputThatCannotBeCreatedLeavesTheEarlierLog) {
   const fs::path csv = out() / "Tabulon_local_log Q2BBB.csv";
   const Case cases[] = {
       {"folder missing", [] {}, folder.Path() / "none",
-       "Cannot create file \"" + (folder.Path() / "none").string() +
+       "adif2tabulon-cli: Cannot create file \"" + (folder.Path() / "none").string() +
            "/Tabulon_local_log Q2BBB.csv\". No such file or directory.\n"},
       {"name taken by a folder",
        [&] {
          fs::remove(csv);
          fs::create_directory(csv);
        },
-       out(), "Cannot create file \"" + csv.string() + "\". Is a directory.\n"},
+       out(), "adif2tabulon-cli: Cannot create file \"" + csv.string() + "\". Is a directory.\n"},
   };
   for (const auto& c : cases) {
     c.setUp();
@@ -153,7 +153,7 @@ TEST_F(FaultTest, AnOutputFolderThatCannotBeWrittenLeavesTheEarlierLog) {
   const Files before = Snapshot(out());
   const auto result = CliWithoutPrivileges({"--output-dir", out().string(), input});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "Cannot create file \"" + out().string() +
+  EXPECT_EQ(result.err, "adif2tabulon-cli: Cannot create file \"" + out().string() +
                             "/Tabulon_local_log Q2BBB.csv\". Permission denied.\n");
   EXPECT_EQ(Snapshot(out()), before);
 }
@@ -164,7 +164,9 @@ TEST_F(FaultTest, AWriteThatFailsPartWayLeavesTheEarlierLog) {
   const auto result =
       Cli({"--wsjtx", "--output-dir", out().string(), input}, {.fileSizeBytes = 64 * 1024});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "I/O error 27.\n");  // EFBIG: the file grew past the limit
+  // EFBIG: the file grew past the limit
+  EXPECT_EQ(result.err, "adif2tabulon-cli: " + out().string() +
+                            "/Tabulon_local_log Q2BBB.csv: I/O error 27.\n");
   EXPECT_EQ(Snapshot(out()), before);
 }
 
@@ -174,7 +176,9 @@ TEST_F(FaultTest, AConversionErrorOnALateRecordWritesNothing) {
   const Files before = Snapshot(out());
   const auto result = Cli({"--wsjtx", "--output-dir", out().string(), input});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "'99999999999' is not a valid integer value.\nLine 1002 of late.adi\n");
+  EXPECT_EQ(
+      result.err,
+      "adif2tabulon-cli: '99999999999' is not a valid integer value.\nLine 1002 of late.adi\n");
   EXPECT_EQ(Snapshot(out()), before);
 }
 
@@ -203,36 +207,46 @@ TEST_F(FaultTest, InputsThatAreNotTextOrNotAdifEndInAResultOrOurError) {
     std::string csvName;  // the CSV log written, when the conversion succeeds
     std::string csvBytes;
   };
+  const std::string none =
+      "adif2tabulon-cli: input.adi: 0 contacts kept, 0 records skipped for "
+      "having no date\nadif2tabulon-cli: warning: input.adi gave no contacts\n";
+  const std::string one =
+      "adif2tabulon-cli: input.adi: 1 contact kept, 0 records skipped for having no date\n";
+  const std::string two =
+      "adif2tabulon-cli: input.adi: 2 contacts kept, 0 records skipped for having no date\n";
   const Case cases[] = {
-      {"empty", "", 0, "", "Tabulon_local_log .csv", ""},
-      {"NUL bytes", std::string("\0\0", 2) + record + std::string("\0\n\0", 3), 0, "",
+      {"empty", "", 0, none, "Tabulon_local_log .csv", ""},
+      {"NUL bytes", std::string("\0\0", 2) + record + std::string("\0\n\0", 3), 0, one,
        "Tabulon_local_log Q2BBB.csv", csv},
       {"100 MB line without a line end",
-       record + " <COMMENT:4>long " + std::string(100'000'000, 'x'), 0, "",
+       record + " <COMMENT:4>long " + std::string(100'000'000, 'x'), 0, one,
        "Tabulon_local_log Q2BBB.csv", "2024-01-02,,,,Q1AAA,,,,,,,long,Q2BBB,,,,\r\n"},
-      {"Ctrl-Z first", "\x1a" + record + "\n", 0, "", "Tabulon_local_log .csv", ""},
+      {"Ctrl-Z first", "\x1a" + record + "\n", 0, none, "Tabulon_local_log .csv", ""},
       {"Ctrl-Z inside a value and after the records",
        record + "\x1a <COMMENT:5>cut\n" + record + "\n\x1a" + "<CALL:5>Q9ZZZ <QSO_DATE:8>20240102",
-       0, "", "Tabulon_local_log Q2BBB.csv", csv + csv},
-      {"largest length", record + " <COMMENT:2147483647>to the end", 0, "",
+       0, two, "Tabulon_local_log Q2BBB.csv", csv + csv},
+      {"largest length", record + " <COMMENT:2147483647>to the end", 0, one,
        "Tabulon_local_log Q2BBB.csv", "2024-01-02,,,,Q1AAA,,,,,,,to the end,Q2BBB,,,,\r\n"},
       {"length past 32 bits", record + " <COMMENT:2147483648>x", 1,
-       "'2147483648' is not a valid integer value.\nLine 1 of input.adi\n", "", ""},
-      {"more digits than any integer", "<CALL:123456789012345678901234567890>x\n", 1,
-       "'123456789012345678901234567890' is not a valid integer value.\nLine 1 of input.adi\n", "",
+       "adif2tabulon-cli: '2147483648' is not a valid integer value.\nLine 1 of input.adi\n", "",
        ""},
-      {"a million tags on one line", Repeated("<CALL:1>x ", 1'000'000) + record, 0, "",
+      {"more digits than any integer", "<CALL:123456789012345678901234567890>x\n", 1,
+       "adif2tabulon-cli: '123456789012345678901234567890' is not a valid integer value.\n"
+       "Line 1 of input.adi\n",
+       "", ""},
+      {"a million tags on one line", Repeated("<CALL:1>x ", 1'000'000) + record, 0, one,
        "Tabulon_local_log Q2BBB.csv", "2024-01-02,,,,x,,,,,,,,Q2BBB,,,,\r\n"},
-      {"100,000 '<'", std::string(100'000, '<'), 0, "", "Tabulon_local_log .csv", ""},
-      {"100,000 '<' before a record", std::string(100'000, '<') + record + "<EOR>", 0, "",
+      {"100,000 '<'", std::string(100'000, '<'), 0, none, "Tabulon_local_log .csv", ""},
+      {"100,000 '<' before a record", std::string(100'000, '<') + record + "<EOR>", 0, one,
        "Tabulon_local_log Q2BBB.csv", csv},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TemporaryFolder run;
-    const std::string path = run.Write("input.adi", c.bytes);
+    run.Write("input.adi", c.bytes);
     fs::create_directory(run.Path() / "out");
-    const auto result = RunProcess(ADIF2TABULON_CLI, {"--output-dir", "out", path}, run.Path());
+    const auto result =
+        RunProcess(ADIF2TABULON_CLI, {"--output-dir", "out", "input.adi"}, run.Path());
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.err, c.err);
     if (c.csvName.empty()) {

@@ -11,9 +11,12 @@
 
 namespace adif2tabulon::testing {
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingFolder, const ProcessLimits& limits) {
-  TemporaryFolder capture;
+namespace {
+
+// Runs the program; its standard input is the file `inputPath` when one is given.
+ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& workingFolder, const ProcessLimits& limits,
+                  const TemporaryFolder& capture, const std::filesystem::path* inputPath) {
   const auto outPath = capture.Path() / "out";
   const auto errPath = capture.Path() / "err";
   const pid_t child = fork();
@@ -27,6 +30,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
       const rlimit fileSize{*limits.fileSizeBytes, *limits.fileSizeBytes};
       if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) _exit(125);
     }
+    if (inputPath != nullptr && !freopen(inputPath->c_str(), "r", stdin)) _exit(126);
     if (chdir(workingFolder.c_str()) != 0 || !freopen(outPath.c_str(), "w", stdout) ||
         !freopen(errPath.c_str(), "w", stderr)) {
       _exit(126);
@@ -41,6 +45,23 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   result.out = ReadBytes(outPath);
   result.err = ReadBytes(errPath);
   return result;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workingFolder, const ProcessLimits& limits) {
+  const TemporaryFolder capture;
+  return Run(program, arguments, workingFolder, limits, capture, nullptr);
+}
+
+ProcessResult RunProcessReading(const std::string& program,
+                                const std::vector<std::string>& arguments,
+                                const std::filesystem::path& workingFolder,
+                                std::string_view standardInput) {
+  const TemporaryFolder capture;
+  const auto inputPath = std::filesystem::path(capture.Write("in", standardInput));
+  return Run(program, arguments, workingFolder, {}, capture, &inputPath);
 }
 
 }  // namespace adif2tabulon::testing

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace adif2tabulon::testing {
@@ -24,5 +25,11 @@ struct ProcessLimits {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingFolder,
                          const ProcessLimits& limits = {});
+
+// The same, with `standardInput` as all the program reads on its standard input.
+ProcessResult RunProcessReading(const std::string& program,
+                                const std::vector<std::string>& arguments,
+                                const std::filesystem::path& workingFolder,
+                                std::string_view standardInput);
 
 }  // namespace adif2tabulon::testing
