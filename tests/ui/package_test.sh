@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the .deb from a build folder and checks what it installs and depends on.
+# Builds the .deb from a build folder, checks what it installs and depends on, and has lintian
+# check it: any error or warning fails.
 # Usage: package_test.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
 
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate lintian; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -20,7 +21,9 @@ deb=$(ls "$work"/*.deb)
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/adif2tabulon ./usr/bin/adif2tabulon-cli \
             ./usr/share/applications/adif2tabulon.desktop \
-            ./usr/share/icons/hicolor/scalable/apps/adif2tabulon.svg; do
+            ./usr/share/icons/hicolor/scalable/apps/adif2tabulon.svg \
+            ./usr/share/man/man1/adif2tabulon.1.gz ./usr/share/man/man1/adif2tabulon-cli.1.gz \
+            ./usr/share/doc/adif2tabulon/copyright ./usr/share/doc/adif2tabulon/changelog.gz; do
   grep -q " $path\$" <<<"$contents" || { echo "FAIL: $path is not in the package"; exit 1; }
 done
 
@@ -31,4 +34,9 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/adif2tabulon.desktop"
-echo "PASS: $(basename "$deb") installs both programs, the entry and the icon; Depends: $depends"
+
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 ||
+  { echo "FAIL: lintian:"; cat "$work/lintian.log"; exit 1; }
+echo "PASS: $(basename "$deb") installs both programs, their manual pages, the entry and the" \
+  "icon; Depends: $depends; lintian:"
+cat "$work/lintian.log"
