@@ -16,7 +16,8 @@
 #include <chrono>
 
 #include "bench_support.h"
-#include "ui/Unit1.h"
+#include "window_qt/Unit1.h"
+#include "window_qt/dialogs.h"
 
 namespace {
 
@@ -25,24 +26,23 @@ using namespace adif2tabulon::bench;
 
 class ChosenLog : public OpenDialog {
  public:
-  explicit ChosenLog(QString path) : path_(std::move(path)) {}
-  std::optional<QString> Execute(QWidget*, const QString&) override { return path_; }
+  explicit ChosenLog(std::string path) : path_(std::move(path)) {}
+  std::optional<std::string> Execute(const std::string&) override { return path_; }
 
  private:
-  QString path_;
+  std::string path_;
 };
 
 class FailOnError : public ErrorBox {
  public:
-  void Show(QWidget*, const QString&, const QString& text) override {
-    qFatal("conversion failed: %s", qPrintable(text));
+  void Show(std::u16string_view, std::u16string_view text) override {
+    qFatal("conversion failed: %s", qPrintable(ToQString(text)));
   }
 };
 
 double WindowSeconds(const std::filesystem::path& log) {
   QDir::setCurrent(QString::fromStdString((BenchFolder() / "out").string()));
-  TForm1 form(std::make_unique<ChosenLog>(QString::fromStdString(log.string())),
-              std::make_unique<FailOnError>());
+  TForm1 form(std::make_unique<ChosenLog>(log.string()), std::make_unique<FailOnError>());
   form.show();
   form.FormActivate();
   QApplication::processEvents();
@@ -79,7 +79,7 @@ BENCHMARK(BM_WindowConversion)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  QApplication::setApplicationName(kApplicationTitle);
+  QApplication::setApplicationName(ToQString(kApplicationTitle));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "logfiles/window_operations.h"
 
@@ -14,20 +15,26 @@ namespace adif2tabulon {
 // decoded for display, so that filling the record box overlaps with reading the log.
 class RecordFeed : public RecordBox {
  public:
+  // `lineBreak` goes between two records, as the record box wants its lines ended.
+  explicit RecordFeed(std::u16string_view lineBreak) : lineBreak_(lineBreak) {}
+
   // Reading thread. The window clears its box itself before reading starts.
   void ClearRecords() override {}
   void AppendRecords(std::span<const std::string> records) override;
   // Reading thread: no more batches will come.
   void Finish();
 
-  // Window thread: the next batch, one record a line; nullopt once the feed is finished and
-  // every batch has been taken.
-  std::optional<QString> NextBatch();
+  // Window thread: the next batch, to be appended to the box as it is (every batch but the
+  // first starts with a line break); nullopt once the feed is finished and every batch has been
+  // taken.
+  std::optional<std::u16string> NextBatch();
 
  private:
+  const std::u16string lineBreak_;
+  bool anyRecord_ = false;  // reading thread only
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<QString> batches_;
+  std::deque<std::u16string> batches_;
   bool finished_ = false;
 };
 

@@ -1,25 +1,18 @@
-#include "ui/Unit1.h"
+#include "window_qt/Unit1.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
-#include <exception>
-#include <thread>
 
-#include "conversion/errors.h"
-#include "logfiles/adif_reader.h"
-#include "logfiles/output_writers.h"
-#include "ui/display_text.h"
-#include "ui/record_feed.h"
+#include "window/display_text.h"
+#include "window_qt/dialogs.h"
 
 namespace adif2tabulon {
 
@@ -39,11 +32,11 @@ Control* Place(QWidget* parent, int left, int top, int width, int height, const 
   return control;
 }
 
-QStringList LocalFiles(const QMimeData* data) {
-  QStringList files;
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+  std::vector<std::string> files;
   if (data == nullptr) return files;
   for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile()) files << url.toLocalFile();
+    if (url.isLocalFile()) files.push_back(FileSystemBytes(url.toLocalFile()));
   }
   return files;
 }
@@ -51,7 +44,9 @@ QStringList LocalFiles(const QMimeData* data) {
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox> errorBox)
-    : OpenDialog1(std::move(openDialog)), errorBox_(std::move(errorBox)) {
+    : OpenDialog1(openDialog ? std::move(openDialog) : std::make_unique<QtOpenDialog>(this)),
+      errorBox_(errorBox ? std::move(errorBox) : std::make_unique<QtErrorBox>(this)),
+      logic_(*this, *OpenDialog1, *errorBox_) {
   setWindowTitle("ADIF to Tabulon Log File Conversion");
   move(192, 124);
   setFixedSize(kClientWidth, kClientHeight);
@@ -119,94 +114,55 @@ void TForm1::FitFontToCaptions() {
 }
 
 bool TForm1::event(QEvent* event) {
-  // Qt reports every return of the focus; the run state is created on the first only.
-  if (event->type() == QEvent::WindowActivate && !runState_) {
-    Guarded([this] { FormActivate(); });
-  }
+  if (event->type() == QEvent::WindowActivate) FormActivate();
   return QWidget::event(event);
 }
 
-void TForm1::FormActivate() { runState_ = RunState::Create(); }
+void TForm1::FormActivate() { logic_.Activated(); }
 
-void TForm1::Button1Click() {
-  Guarded([this] {
-    const auto chosen = OpenDialog1->Execute(this, QDir::currentPath());
-    if (chosen) ConvertFile(*chosen);
-  });
-}
+void TForm1::Button1Click() { logic_.ChooseAndConvert(); }
 
 void TForm1::Button2Click() { close(); }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!LocalFiles(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-  const QStringList files = LocalFiles(event->mimeData());
+  const std::vector<std::string> files = LocalFiles(event->mimeData());
   event->acceptProposedAction();
-  Guarded([&] {
-    for (const QString& file : files) ConvertFile(file);
-  });
+  logic_.ConvertDropped(files);
 }
 
-void TForm1::ConvertFile(const QString& path) {
-  if (!runState_) FormActivate();
-  // As with the Windows file dialog, the chosen file's folder becomes the current one, so the
-  // next dialog opens there; the logs still go to the run's work folder.
-  QDir::setCurrent(QFileInfo(path).absolutePath());
-  LoadShowingRecords(FileSystemBytes(path));
-  SaveOutputFiles(*runState_, *this);
-}
+void TForm1::ClearRecordBox() { Memo1->clear(); }
 
-template <typename Work>
-void TForm1::Guarded(Work work) {
-  QString text;
-  try {
-    work();
-    return;
-  } catch (const Error& error) {
-    text = ForDisplay(error.DisplayText());
-  } catch (const std::exception& error) {
-    text = ForDisplay(WithFullStop(error.what()));
-  }
-  errorBox_->Show(this, QCoreApplication::applicationName(), text);
-}
-
-void TForm1::LoadShowingRecords(const std::string& fileName) {
-  Memo1->clear();  // before the file is opened: a file that cannot be read leaves the box empty
-  RecordFeed feed;
-  std::exception_ptr failure;
-  {
-    const std::jthread reader([&] {
-      try {
-        LoadAdifFile(fileName, *runState_, feed);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      feed.Finish();
-    });
-    while (auto batch = feed.NextBatch()) AppendToRecordBox(*batch);
-  }
-  // Every batch read before a failure is in the box by now; the failure goes on to the error box.
-  if (failure) std::rethrow_exception(failure);
-}
-
-void TForm1::AppendToRecordBox(const QString& lines) {
+void TForm1::AppendToRecordBox(std::u16string_view text) {
   // Straight into the document: an undo history of every record, or the scrolling that
   // appendPlainText does per call, would cost more than the records themselves.
   Memo1->setUndoRedoEnabled(false);
   QTextCursor end(Memo1->document());
   end.movePosition(QTextCursor::End);
-  end.insertText(Memo1->document()->isEmpty() ? lines : '\n' + lines);
+  end.insertText(ToQString(text));
   Memo1->setUndoRedoEnabled(true);
 }
 
-void TForm1::SetCsvPath(const std::string& path) { Edit1->setText(ForDisplay(path)); }
+void TForm1::RepaintNow() {
+  // The closed dialog's area is painted again before the window stops answering for the
+  // length of the conversion.
+  repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm1::ShowBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void TForm1::RestoreCursor() { QApplication::restoreOverrideCursor(); }
+
+void TForm1::SetCsvPath(const std::string& path) { Edit1->setText(ToQString(ForDisplay(path))); }
 
 bool TForm1::WsjtxFormatTicked() const { return CheckBox1->isChecked(); }
 
 void TForm1::ShowWsjtxPath() { Edit2->show(); }
 
-void TForm1::SetWsjtxPath(const std::string& path) { Edit2->setText(ForDisplay(path)); }
+void TForm1::SetWsjtxPath(const std::string& path) { Edit2->setText(ToQString(ForDisplay(path))); }
 
 }  // namespace adif2tabulon

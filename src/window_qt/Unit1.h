@@ -1,15 +1,13 @@
 #pragma once
 
 // The main window: its nine components, laid out pixel for pixel as operators know it, and the
-// three handlers that drive a conversion.
+// three handlers, which hand their work to the window logic.
 
 #include <QWidget>
 #include <memory>
 #include <optional>
 
-#include "logfiles/window_operations.h"
-#include "state/run_state.h"
-#include "ui/dialogs.h"
+#include "window/window_logic.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,13 +17,11 @@ class QPushButton;
 
 namespace adif2tabulon {
 
-// Error boxes carry this title; it is also the name the desktop shows for the program.
-inline constexpr char kApplicationTitle[] = "ADIF to Tabulon File Converter";
-
-class TForm1 : public QWidget, public OutputWindow {
+class TForm1 : public QWidget, public WindowControls {
  public:
-  explicit TForm1(std::unique_ptr<OpenDialog> openDialog = std::make_unique<QtOpenDialog>(),
-                  std::unique_ptr<ErrorBox> errorBox = std::make_unique<QtErrorBox>());
+  // Without dialogs given, the window uses Qt's own.
+  explicit TForm1(std::unique_ptr<OpenDialog> openDialog = nullptr,
+                  std::unique_ptr<ErrorBox> errorBox = nullptr);
 
   QPushButton* Button1;
   QPlainTextEdit* Memo1;
@@ -45,13 +41,19 @@ class TForm1 : public QWidget, public OutputWindow {
   void Button2Click();
 
   // The run state, once the window has been activated.
-  const std::optional<RunState>& CurrentRunState() const { return runState_; }
+  const std::optional<RunState>& CurrentRunState() const { return logic_.CurrentRunState(); }
 
-  // OutputWindow, for writing the logs.
+  // WindowControls, for the window logic.
   void SetCsvPath(const std::string& path) override;
   bool WsjtxFormatTicked() const override;
   void ShowWsjtxPath() override;
   void SetWsjtxPath(const std::string& path) override;
+  std::u16string_view RecordBoxLineBreak() const override { return u"\n"; }
+  void ClearRecordBox() override;
+  void AppendToRecordBox(std::u16string_view text) override;
+  void RepaintNow() override;
+  void ShowBusyCursor() override;
+  void RestoreCursor() override;
 
  protected:
   bool event(QEvent* event) override;
@@ -59,19 +61,10 @@ class TForm1 : public QWidget, public OutputWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void ConvertFile(const QString& path);
-  // Reads the log on a second thread while this one fills the record box with its records; the
-  // window still answers nothing until the reading is done.
-  void LoadShowingRecords(const std::string& fileName);
-  void AppendToRecordBox(const QString& lines);
-  // Runs a handler's work; an error ends the work and is shown in the error box, as the
-  // message loop of a Windows program would.
-  template <typename Work>
-  void Guarded(Work work);
   void FitFontToCaptions();
 
   std::unique_ptr<ErrorBox> errorBox_;
-  std::optional<RunState> runState_;
+  WindowLogic logic_;
 };
 
 // The program's one window.

@@ -2,11 +2,12 @@
 
 #include <QApplication>
 
-#include "ui/Unit1.h"
+#include "window_qt/Unit1.h"
+#include "window_qt/dialogs.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(adif2tabulon::kApplicationTitle);
+  QApplication::setApplicationName(adif2tabulon::ToQString(adif2tabulon::kApplicationTitle));
   QApplication::setDesktopFileName("adif2tabulon");
   adif2tabulon::TForm1 form;
   adif2tabulon::Form1 = &form;

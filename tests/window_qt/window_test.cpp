@@ -15,8 +15,8 @@
 #include <filesystem>
 
 #include "support/temporary_folder.h"
-#include "ui/Unit1.h"
-#include "ui/display_text.h"
+#include "window_qt/Unit1.h"
+#include "window_qt/dialogs.h"
 
 namespace adif2tabulon {
 namespace {
@@ -32,23 +32,17 @@ QString Fixture(const char* name) { return QString::fromStdString((kFixtures / n
 // Answers the file dialog with prepared choices; nullopt plays Cancel.
 class ScriptedOpenDialog : public OpenDialog {
  public:
-  std::optional<QString> Execute(QWidget*, const QString& initialFolder) override {
-    initialFolders.push_back(initialFolder);
+  std::optional<std::string> Execute(const std::string&) override {
     auto choice = choices.front();
     choices.pop_front();
     return choice;
   }
-  std::deque<std::optional<QString>> choices;
-  QStringList initialFolders;
+  std::deque<std::optional<std::string>> choices;
 };
 
 class RecordingErrorBox : public ErrorBox {
  public:
-  void Show(QWidget*, const QString& title, const QString& text) override {
-    titles << title;
-    texts << text;
-  }
-  QStringList titles;
+  void Show(std::u16string_view, std::u16string_view text) override { texts << ToQString(text); }
   QStringList texts;
 };
 
@@ -73,7 +67,7 @@ class WindowTest : public ::testing::Test {
   }
 
   void Choose(const std::optional<QString>& file) {
-    openDialog->choices.push_back(file);
+    openDialog->choices.push_back(file ? std::optional(FileSystemBytes(*file)) : std::nullopt);
     form->Button1->click();
   }
 
@@ -183,7 +177,6 @@ TEST_F(WindowTest, ConvertsTheChosenFileAndShowsWhatItWrote) {
   form->CheckBox1->setChecked(true);
   Choose(Fixture("lowercase-tags.adi"));
 
-  EXPECT_EQ(openDialog->initialFolders, QStringList{QDir::cleanPath(WorkPath(""))});
   EXPECT_EQ(errorBox->texts, QStringList{});
   EXPECT_EQ(form->Memo1->toPlainText(),
             "2023-04-07,18:59:30,2023-04-07,19:00:30,KG4LKY,EM87,28.076249,FT8,+03,-11,,,Q2BBB,"
@@ -194,8 +187,8 @@ TEST_F(WindowTest, ConvertsTheChosenFileAndShowsWhatItWrote) {
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
             ReadBytes(kFixtures / "lowercase-tags.expected.csv"));
   EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), ReadBytes(kFixtures / "lowercase-tags.expected.wsjtx"));
-  // The next dialog opens in the chosen file's folder, as on Windows.
-  EXPECT_EQ(QDir::currentPath(), QDir::cleanPath(QString::fromStdString(kFixtures.string())));
+  // The busy cursor is gone once the conversion is.
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(WindowTest, UntickingTheOptionLeavesTheSecondPathShown) {
@@ -210,42 +203,13 @@ TEST_F(WindowTest, UntickingTheOptionLeavesTheSecondPathShown) {
                                            "Tabulon_local_log Q2BBB_P.csv"}));
 }
 
-TEST_F(WindowTest, CancellingTheDialogChangesNothing) {
-  Choose(Fixture("one-record-per-line.adi"));
-  const QString memo = form->Memo1->toPlainText();
-  std::filesystem::remove(workFolder.Path() / "Tabulon_local_log Q2BBB.csv");
-  Choose(std::nullopt);
-  EXPECT_EQ(form->Memo1->toPlainText(), memo);
-  EXPECT_EQ(workFolder.FileNames(), Names{});
-  EXPECT_EQ(errorBox->texts, QStringList{});
-}
-
-TEST_F(WindowTest, ShowsAnErrorInTheErrorBoxAndStaysUsable) {
-  Choose(Fixture("bad-length-on-line-5.adi"));
-  EXPECT_EQ(errorBox->titles, QStringList{"ADIF to Tabulon File Converter"});
-  EXPECT_EQ(errorBox->texts, QStringList{"'4x' is not a valid integer value.\n"
-                                         "Line 5 of bad-length-on-line-5.adi"});
-  EXPECT_EQ(form->Memo1->toPlainText().count('\n'), 2);  // the three records before the failure
-  EXPECT_EQ(workFolder.FileNames(), Names{});
-  EXPECT_TRUE(form->CurrentRunState()->ConvertedLines.empty());
-
-  Choose(Fixture("one-record-per-line.adi"));
-  EXPECT_EQ(errorBox->texts.size(), 1);
-  EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
-            ReadBytes(kFixtures / "one-record-per-line.expected.csv"));
-
-  Choose(WorkPath("missing.adi"));
-  EXPECT_EQ(errorBox->texts.back(), "File not found.");
-  EXPECT_EQ(form->Memo1->toPlainText(), "");
-}
-
 TEST_F(WindowTest, ExitEndsTheProgramWithoutWriting) {
   form->Button2->click();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(workFolder.FileNames(), Names{});
 }
 
-TEST_F(WindowTest, DroppedFilesConvertOneAfterAnotherUntilAnError) {
+TEST_F(WindowTest, DroppedFilesConvertOneAfterAnotherUntilAnErrorThatNamesTheFile) {
   auto drop = [&](const QStringList& files) {
     QMimeData data;
     QList<QUrl> urls;
@@ -261,21 +225,14 @@ TEST_F(WindowTest, DroppedFilesConvertOneAfterAnotherUntilAnError) {
   };
   drop({Fixture("one-record-per-line.adi"), Fixture("bad-length-on-line-5.adi"),
         Fixture("cr-line-ends.adi")});
-  EXPECT_EQ(errorBox->texts.size(), 1);
+  EXPECT_EQ(errorBox->texts, QStringList{"bad-length-on-line-5.adi: '4x' is not a valid integer "
+                                         "value.\nLine 5 of bad-length-on-line-5.adi"});
   EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 1u);
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
             ReadBytes(kFixtures / "one-record-per-line.expected.csv"));
 
   drop({Fixture("cr-line-ends.adi"), Fixture("comma-in-comment.adi")});
   EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 4u);
-}
-
-TEST(ForDisplay, DecodesUtf8AndFallsBackToWindows1252) {
-  EXPECT_EQ(ForDisplay("Q1AAA"), "Q1AAA");
-  EXPECT_EQ(ForDisplay("Ju\xC3\xA1n"), QString::fromUtf8("Ju\xC3\xA1n"));
-  EXPECT_EQ(ForDisplay("J\xF6rg \x80 \x93x\x94"),
-            QString::fromUtf8("J\xC3\xB6rg \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"));
-  EXPECT_EQ(ForDisplay("\xC3"), QString::fromUtf8("\xC3\x83"));
 }
 
 }  // namespace

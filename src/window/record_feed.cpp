@@ -1,14 +1,15 @@
-#include "ui/record_feed.h"
+#include "window/record_feed.h"
 
-#include "ui/display_text.h"
+#include "window/display_text.h"
 
 namespace adif2tabulon {
 
 void RecordFeed::AppendRecords(std::span<const std::string> records) {
-  QString batch;
-  for (const std::string& record : records) {
-    if (!batch.isEmpty()) batch += '\n';
-    batch += ForDisplay(record);
+  std::u16string batch;
+  for (std::string_view record : records) {
+    if (anyRecord_) batch += lineBreak_;
+    anyRecord_ = true;
+    AppendForDisplay(record, batch);
   }
   {
     const std::lock_guard lock(mutex_);
@@ -25,11 +26,11 @@ void RecordFeed::Finish() {
   changed_.notify_one();
 }
 
-std::optional<QString> RecordFeed::NextBatch() {
+std::optional<std::u16string> RecordFeed::NextBatch() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return finished_ || !batches_.empty(); });
   if (batches_.empty()) return std::nullopt;
-  QString batch = std::move(batches_.front());
+  std::u16string batch = std::move(batches_.front());
   batches_.pop_front();
   return batch;
 }

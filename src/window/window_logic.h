@@ -1,0 +1,84 @@
+#pragma once
+
+// What the main window's handlers do, apart from any toolkit: the Qt window and the Win32 window
+// both call this, and keep only what their toolkit needs.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logfiles/window_operations.h"
+#include "state/run_state.h"
+
+namespace adif2tabulon {
+
+// Error boxes carry this title; it is also the name the desktop and the task bar show.
+inline constexpr char16_t kApplicationTitle[] = u"ADIF to Tabulon File Converter";
+
+// The file-open dialog, replaceable so that tests can choose a file without a person.
+class OpenDialog {
+ public:
+  virtual ~OpenDialog() = default;
+  // The chosen file's path in UTF-8, or nullopt when the user cancels. The file need not exist.
+  virtual std::optional<std::string> Execute(const std::string& initialFolder) = 0;
+};
+
+// The error box, replaceable so that tests can read what it would show.
+class ErrorBox {
+ public:
+  virtual ~ErrorBox() = default;
+  // A modal box with an error icon and an OK button.
+  virtual void Show(std::u16string_view title, std::u16string_view text) = 0;
+};
+
+// The controls a conversion reaches, as each toolkit provides them. The path boxes and the
+// option come from OutputWindow; paths there are UTF-8.
+class WindowControls : public OutputWindow {
+ public:
+  // What ends a line in the record box.
+  virtual std::u16string_view RecordBoxLineBreak() const = 0;
+  virtual void ClearRecordBox() = 0;
+  // Appends text at the end of the record box as it is; line breaks come with the text.
+  virtual void AppendToRecordBox(std::u16string_view text) = 0;
+  // Every record of the conversion has been appended.
+  virtual void RecordBoxFilled() {}
+  // Paints what needs painting now, such as the part a closed dialog covered, without taking
+  // input.
+  virtual void RepaintNow() = 0;
+  virtual void ShowBusyCursor() = 0;
+  virtual void RestoreCursor() = 0;
+};
+
+class WindowLogic {
+ public:
+  WindowLogic(WindowControls& controls, OpenDialog& openDialog, ErrorBox& errorBox)
+      : controls_(controls), openDialog_(openDialog), errorBox_(errorBox) {}
+
+  // The window took the focus. The run state is created on the first activation only, though
+  // toolkits report every return of the focus.
+  void Activated();
+  // Lets the user choose an ADIF file, converts it and writes the logs.
+  void ChooseAndConvert();
+  // Converts the files one after another until one fails. When several were dropped, the error
+  // box names the file that failed.
+  void ConvertDropped(const std::vector<std::string>& files);
+
+  // The run state, once the window has been activated.
+  const std::optional<RunState>& CurrentRunState() const { return runState_; }
+
+ private:
+  void Convert(const std::string& path);
+  void LoadShowingRecords(const std::string& path);
+  // Runs a handler's work; an error ends the work and is shown in the error box, as the
+  // message loop of a Windows program would.
+  template <typename Work>
+  void Guarded(Work work);
+
+  WindowControls& controls_;
+  OpenDialog& openDialog_;
+  ErrorBox& errorBox_;
+  std::optional<RunState> runState_;
+};
+
+}  // namespace adif2tabulon

@@ -1,0 +1,199 @@
+// The window's handlers without a toolkit: stand-in controls and dialogs record what a window
+// would show.
+
+#include "window/window_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "support/temporary_folder.h"
+
+namespace adif2tabulon {
+namespace {
+
+using testing::ReadBytes;
+using testing::TemporaryFolder;
+using Names = std::vector<std::string>;
+using Texts = std::vector<std::u16string>;
+
+const std::filesystem::path kFixtures = ADIF2TABULON_FIXTURES;
+
+std::string Fixture(const char* name) { return (kFixtures / name).string(); }
+
+// Answers the file dialog with prepared choices; nullopt plays Cancel.
+class ScriptedOpenDialog : public OpenDialog {
+ public:
+  std::optional<std::string> Execute(const std::string& initialFolder) override {
+    initialFolders.push_back(initialFolder);
+    auto choice = choices.front();
+    choices.pop_front();
+    return choice;
+  }
+  std::deque<std::optional<std::string>> choices;
+  Names initialFolders;
+};
+
+class RecordingErrorBox : public ErrorBox {
+ public:
+  void Show(std::u16string_view title, std::u16string_view text) override {
+    titles.emplace_back(title);
+    texts.emplace_back(text);
+  }
+  Texts titles;
+  Texts texts;
+};
+
+// The controls, as text; `events` keeps the order of what a user would see happen.
+class StandInControls : public WindowControls {
+ public:
+  void SetCsvPath(const std::string& path) override { csvPath = path; }
+  bool WsjtxFormatTicked() const override { return wsjtxTicked; }
+  void ShowWsjtxPath() override { wsjtxPathShown = true; }
+  void SetWsjtxPath(const std::string& path) override { wsjtxPath = path; }
+  std::u16string_view RecordBoxLineBreak() const override { return u"\r\n"; }
+  void ClearRecordBox() override {
+    recordBox.clear();
+    events.push_back("clear");
+  }
+  void AppendToRecordBox(std::u16string_view text) override {
+    recordBox += text;
+    if (events.back() != "append") events.push_back("append");
+  }
+  void RecordBoxFilled() override { events.push_back("filled"); }
+  void RepaintNow() override { events.push_back("repaint"); }
+  void ShowBusyCursor() override { events.push_back("busy"); }
+  void RestoreCursor() override { events.push_back("idle"); }
+
+  std::u16string recordBox;
+  std::string csvPath;
+  std::string wsjtxPath;
+  bool wsjtxTicked = false;
+  bool wsjtxPathShown = false;
+  Names events;
+};
+
+// A window started in a fresh work folder, as if the program had been started there.
+class WindowLogicTest : public ::testing::Test {
+ protected:
+  WindowLogicTest() {
+    std::filesystem::current_path(workFolder.Path());
+    logic.Activated();
+  }
+  ~WindowLogicTest() override { std::filesystem::current_path(startFolder); }
+
+  void Choose(const std::optional<std::string>& file) {
+    openDialog.choices.push_back(file);
+    logic.ChooseAndConvert();
+  }
+
+  std::string Output(const std::string& name) const { return ReadBytes(workFolder.Path() / name); }
+  std::string WorkPath(const std::string& name) const {
+    return (workFolder.Path() / name).string();
+  }
+  std::size_t KeptRecords() const { return logic.CurrentRunState()->ConvertedLines.size(); }
+
+  std::filesystem::path startFolder = std::filesystem::current_path();
+  TemporaryFolder workFolder;
+  ScriptedOpenDialog openDialog;
+  RecordingErrorBox errorBox;
+  StandInControls controls;
+  WindowLogic logic{controls, openDialog, errorBox};
+};
+
+TEST_F(WindowLogicTest, CreatesTheRunStateOnTheFirstActivationOnly) {
+  ASSERT_TRUE(logic.CurrentRunState());
+  const std::string workFolderPath = WorkPath("");
+  EXPECT_EQ(logic.CurrentRunState()->WorkFolder, workFolderPath);
+  Choose(Fixture("one-record-per-line.adi"));
+
+  TemporaryFolder elsewhere;
+  std::filesystem::current_path(elsewhere.Path());
+  logic.Activated();
+  EXPECT_EQ(logic.CurrentRunState()->WorkFolder, workFolderPath);
+  EXPECT_EQ(KeptRecords(), 1u);
+}
+
+TEST_F(WindowLogicTest, ConvertsTheChosenFileAndShowsWhatItWrote) {
+  controls.wsjtxTicked = true;
+  Choose(Fixture("lowercase-tags.adi"));
+
+  EXPECT_EQ(openDialog.initialFolders, Names{workFolder.Path().string()});
+  EXPECT_EQ(errorBox.texts, Texts{});
+  EXPECT_EQ(controls.recordBox,
+            u"2023-04-07,18:59:30,2023-04-07,19:00:30,KG4LKY,EM87,28.076249,FT8,+03,-11,,,Q2BBB,"
+            u"FN20xr,,,\r\n2023-04-08,01:02:00,,,Q1AAA,,,SSB,,,,,Q2BBB,,,,");
+  EXPECT_EQ(controls.csvPath, WorkPath("Tabulon_local_log Q2BBB.csv"));
+  EXPECT_TRUE(controls.wsjtxPathShown);
+  EXPECT_EQ(controls.wsjtxPath, WorkPath("Q2BBB WSJTX.LOG"));
+  EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
+            ReadBytes(kFixtures / "lowercase-tags.expected.csv"));
+  EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), ReadBytes(kFixtures / "lowercase-tags.expected.wsjtx"));
+  // The next dialog opens in the chosen file's folder, as on Windows.
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), kFixtures));
+}
+
+TEST_F(WindowLogicTest, RepaintsThenShowsTheBusyCursorForTheLengthOfAConversion) {
+  Choose(Fixture("one-record-per-line.adi"));
+  EXPECT_EQ(controls.events, (Names{"repaint", "busy", "clear", "append", "filled", "idle"}));
+
+  controls.events.clear();
+  Choose(Fixture("bad-length-on-line-5.adi"));
+  EXPECT_EQ(controls.events, (Names{"repaint", "busy", "clear", "append", "filled", "idle"}));
+  EXPECT_EQ(errorBox.texts.size(), 1u);
+}
+
+TEST_F(WindowLogicTest, CancellingTheDialogChangesNothing) {
+  Choose(Fixture("one-record-per-line.adi"));
+  const std::u16string shown = controls.recordBox;
+  std::filesystem::remove(workFolder.Path() / "Tabulon_local_log Q2BBB.csv");
+  controls.events.clear();
+  Choose(std::nullopt);
+  EXPECT_EQ(controls.recordBox, shown);
+  EXPECT_EQ(controls.events, Names{});
+  EXPECT_EQ(workFolder.FileNames(), Names{});
+  EXPECT_EQ(errorBox.texts, Texts{});
+}
+
+TEST_F(WindowLogicTest, ShowsAnErrorInTheErrorBoxAndStaysUsable) {
+  Choose(Fixture("bad-length-on-line-5.adi"));
+  EXPECT_EQ(errorBox.titles, Texts{u"ADIF to Tabulon File Converter"});
+  EXPECT_EQ(errorBox.texts, Texts{u"'4x' is not a valid integer value.\n"
+                                  u"Line 5 of bad-length-on-line-5.adi"});
+  EXPECT_EQ(std::count(controls.recordBox.begin(), controls.recordBox.end(), u'\n'), 2);
+  EXPECT_EQ(workFolder.FileNames(), Names{});
+  EXPECT_EQ(KeptRecords(), 0u);
+
+  Choose(Fixture("one-record-per-line.adi"));
+  EXPECT_EQ(errorBox.texts.size(), 1u);
+  EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
+            ReadBytes(kFixtures / "one-record-per-line.expected.csv"));
+
+  Choose(WorkPath("missing.adi"));
+  EXPECT_EQ(errorBox.texts.back(), u"File not found.");
+  EXPECT_EQ(controls.recordBox, u"");
+
+  Choose(WorkPath("no such folder/missing.adi"));
+  EXPECT_EQ(errorBox.texts.back(), u"File not found.");
+}
+
+TEST_F(WindowLogicTest, DroppedFilesConvertOneAfterAnotherUntilAnErrorThatNamesTheFile) {
+  logic.ConvertDropped(
+      {Fixture("one-record-per-line.adi"), WorkPath("missing.adi"), Fixture("cr-line-ends.adi")});
+  EXPECT_EQ(errorBox.texts, Texts{u"missing.adi: File not found."});
+  EXPECT_EQ(KeptRecords(), 1u);
+  EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
+            ReadBytes(kFixtures / "one-record-per-line.expected.csv"));
+
+  logic.ConvertDropped({Fixture("cr-line-ends.adi"), Fixture("comma-in-comment.adi")});
+  EXPECT_EQ(errorBox.texts.size(), 1u);
+  EXPECT_EQ(KeptRecords(), 4u);
+
+  // One file alone is named as the button's conversion names it.
+  logic.ConvertDropped({WorkPath("missing.adi")});
+  EXPECT_EQ(errorBox.texts.back(), u"File not found.");
+}
+
+}  // namespace
+}  // namespace adif2tabulon
