@@ -9,10 +9,13 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionButton>
 #include <QTextCursor>
 
 #include "window/display_text.h"
 #include "window_qt/dialogs.h"
+#include "window_qt/form_scale.h"
 
 namespace adif2tabulon {
 
@@ -20,16 +23,27 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The client area of a 526 x 374 window on Windows, which the controls' positions assume.
-constexpr int kClientWidth = 510;
-constexpr int kClientHeight = 335;
+// The window's design position on the screen, and its client area: that of a 526 x 374 window
+// on Windows, which the controls' positions assume.
+constexpr QPoint kDesignPosition(192, 124);
+constexpr QSize kDesignClientSize(510, 335);
+// What the window's frame adds to its client area there. The desktop's own frame is known only
+// once the window is shown, so the window is placed as if it had this one.
+constexpr QSize kDesignFrameMargins(526 - 510, 374 - 335);
 
-template <typename Control>
-Control* Place(QWidget* parent, int left, int top, int width, int height, const QString& hint) {
-  auto* control = new Control(parent);
-  control->setGeometry(left, top, width, height);
-  control->setToolTip(hint);
-  return control;
+// The room a control's own frame or check mark takes from its caption, measured by the style.
+QSize CaptionChrome(QWidget* control) {
+  QStyleOptionButton option;
+  option.initFrom(control);
+  QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+  if (auto* button = qobject_cast<QPushButton*>(control)) {
+    if (button->autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+  } else if (qobject_cast<QCheckBox*>(control) != nullptr) {
+    contents = QStyle::SE_CheckBoxContents;
+  } else {
+    return QSize(0, 0);  // a label's text may take all of it
+  }
+  return control->size() - control->style()->subElementRect(contents, &option, control).size();
 }
 
 std::vector<std::string> LocalFiles(const QMimeData* data) {
@@ -43,35 +57,49 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
+template <typename Control>
+Control* TForm1::Place(int left, int top, int width, int height, const QString& hint) {
+  auto* control = new Control(this);
+  control->setGeometry(left, top, width, height);
+  control->setToolTip(hint);
+  designLayout_.push_back({control, control->geometry()});
+  return control;
+}
+
 TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox> errorBox)
     : OpenDialog1(openDialog ? std::move(openDialog) : std::make_unique<QtOpenDialog>(this)),
       errorBox_(errorBox ? std::move(errorBox) : std::make_unique<QtErrorBox>(this)),
       logic_(*this, *OpenDialog1, *errorBox_) {
   setWindowTitle("ADIF to Tabulon Log File Conversion");
-  move(192, 124);
-  setFixedSize(kClientWidth, kClientHeight);
+  // A file dropped anywhere converts, so no control takes drops for itself.
   setAcceptDrops(true);
 
-  Button1 = Place<QPushButton>(this, 80, 8, 145, 25,
+  Button1 = Place<QPushButton>(80, 8, 145, 25,
                                "Select and convert then output a CSV file from the ADIF source");
   Button1->setText("Select  and convert ADI file");
-  Memo1 = Place<QPlainTextEdit>(this, 80, 104, 401, 217, "The converted file data appears here");
+  Memo1 = Place<QPlainTextEdit>(80, 104, 401, 217, "The converted file data appears here");
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Edit1 = Place<QLineEdit>(this, 80, 40, 401, 21,
-                           "This contains the CSV filename plus folder information");
-  Button2 = Place<QPushButton>(this, 448, 8, 41, 17, "Close the application");
+  // As a memo on Windows, Tab moves on rather than typing a tab character.
+  Memo1->setTabChangesFocus(true);
+  Memo1->setAcceptDrops(false);
+  Memo1->viewport()->setAcceptDrops(false);
+  Edit1 =
+      Place<QLineEdit>(80, 40, 401, 21, "This contains the CSV filename plus folder information");
+  Edit1->setAcceptDrops(false);
+  Button2 = Place<QPushButton>(448, 8, 41, 17, "Close the application");
   Button2->setText("Exit");
-  CheckBox1 = Place<QCheckBox>(this, 256, 8, 97, 17,
-                               "Create a WSJTX.LOG file  in addition to the CSV file");
+  CheckBox1 =
+      Place<QCheckBox>(256, 8, 97, 17, "Create a WSJTX.LOG file  in addition to the CSV file");
   CheckBox1->setText("WSJT-X format");
-  Edit2 = Place<QLineEdit>(this, 80, 56, 401, 21,
+  Edit2 = Place<QLineEdit>(80, 56, 401, 21,
                            "This contains the WSJTX Log file name plus folder information");
+  Edit2->setAcceptDrops(false);
   Edit2->hide();
-  Label1 = Place<QLabel>(this, 29, 44, 48, 13, QString());
+  Label1 = Place<QLabel>(29, 44, 48, 13, QString());
   Label1->setText("Output file");
-  Label2 = Place<QLabel>(this, 24, 104, 52, 13, QString());
+  Label2 = Place<QLabel>(24, 104, 52, 13, QString());
   Label2->setText("Processing");
 
   // Edit2 was created after Edit1 to take its place in the tab order; it must still be drawn
@@ -83,34 +111,44 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
   setTabOrder(CheckBox1, Edit2);
   Edit2->raise();
 
+  // Enter and Return press the focused button, as Space does.
+  Button1->setAutoDefault(true);
+  Button2->setAutoDefault(true);
+
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-  FitFontToCaptions();
+  ScaleToCaptions();
+  PlaceOnScreen();
 }
 
-void TForm1::FitFontToCaptions() {
-  // The desktop's UI font, made smaller until every caption fits the control it was sized for.
-  struct Caption {
-    QWidget* control;
-    QString text;
-    int chrome;  // room the control needs besides its text
-  };
-  const Caption captions[] = {{Button1, Button1->text(), 8},
-                              {Button2, Button2->text(), 4},
-                              {CheckBox1, CheckBox1->text(), 22},
-                              {Label1, Label1->text(), 0},
-                              {Label2, Label2->text(), 0}};
-  QFont font = QWidget::font();
-  for (qreal size = font.pointSizeF(); size > 5; size -= 0.5) {
-    font.setPointSizeF(size);
-    const QFontMetrics metrics(font);
-    const bool fits = std::all_of(std::begin(captions), std::end(captions), [&](const auto& c) {
-      return metrics.horizontalAdvance(c.text) + c.chrome <= c.control->width() &&
-             metrics.height() <= c.control->height();
-    });
-    if (fits) break;
+void TForm1::ScaleToCaptions() {
+  std::vector<CaptionNeed> needs;
+  for (const auto& [control, text] : Captions()) {
+    const QFontMetrics metrics = control->fontMetrics();
+    needs.push_back({control->size(), QSize(metrics.horizontalAdvance(text), metrics.height()),
+                     CaptionChrome(control)});
   }
-  setFont(font);
+  scaleFactor_ = FormScale(needs);
+  for (const auto& [control, design] : designLayout_) {
+    control->setGeometry(Scaled(design, scaleFactor_));
+  }
+  setFixedSize(Scaled(kDesignClientSize, scaleFactor_));
+}
+
+void TForm1::PlaceOnScreen() {
+  const QScreen* screen = QGuiApplication::screenAt(kDesignPosition);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  move(
+      OnScreenPosition(kDesignPosition, size() + kDesignFrameMargins, screen->availableGeometry()));
+}
+
+std::vector<std::pair<QWidget*, QString>> TForm1::Captions() const {
+  return {{Button1, Button1->text()},
+          {Button2, Button2->text()},
+          {CheckBox1, CheckBox1->text()},
+          {Label1, Label1->text()},
+          {Label2, Label2->text()}};
 }
 
 bool TForm1::event(QEvent* event) {

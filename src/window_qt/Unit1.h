@@ -3,9 +3,13 @@
 // The main window: its nine components, laid out pixel for pixel as operators know it, and the
 // three handlers, which hand their work to the window logic.
 
+#include <QRect>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "window/window_logic.h"
 
@@ -43,6 +47,11 @@ class TForm1 : public QWidget, public WindowControls {
   // The run state, once the window has been activated.
   const std::optional<RunState>& CurrentRunState() const { return logic_.CurrentRunState(); }
 
+  // How much larger than designed the window and every control are, for the desktop's font.
+  double ScaleFactor() const { return scaleFactor_; }
+  // Each control with a caption, and the caption.
+  std::vector<std::pair<QWidget*, QString>> Captions() const;
+
   // WindowControls, for the window logic.
   void SetCsvPath(const std::string& path) override;
   bool WsjtxFormatTicked() const override;
@@ -61,10 +70,17 @@ class TForm1 : public QWidget, public WindowControls {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void FitFontToCaptions();
+  // Makes a control at its design place and size, with `hint` as its tooltip.
+  template <typename Control>
+  Control* Place(int left, int top, int width, int height, const QString& hint);
+  // Keeps the desktop's font and grows the window and its controls until every caption fits.
+  void ScaleToCaptions();
+  void PlaceOnScreen();
 
   std::unique_ptr<ErrorBox> errorBox_;
   WindowLogic logic_;
+  std::vector<std::pair<QWidget*, QRect>> designLayout_;
+  double scaleFactor_ = 1.0;
 };
 
 // The program's one window.

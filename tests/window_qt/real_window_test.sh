@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real adif2tabulon on a virtual X display, finds its window by its caption, checks
-# its size, presses "Exit" and expects the program to end cleanly without writing anything.
+# that it opened at its design position with the design's proportions, no smaller than designed
+# and wholly on the screen, presses "Exit" and expects the program to end cleanly without
+# writing anything.
 # Usage: real_window_test.sh PROGRAM [SCREENSHOT.png]
 set -euo pipefail
 program=$1
@@ -37,17 +39,27 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ADIF to Tabulon
 [ -n "$window" ] || { echo "FAIL: no window with the caption appeared"; exit 1; }
 
 geometry=$(xwininfo -id "$window")
-width=$(awk '/^  Width:/ {print $2}' <<<"$geometry")
-height=$(awk '/^  Height:/ {print $2}' <<<"$geometry")
-[ "$width" = 510 ] && [ "$height" = 335 ] || { echo "FAIL: window is ${width}x${height}"; exit 1; }
-
+field() { awk -v name="$1" '$0 ~ "^  " name ":" {print $NF}' <<<"$geometry"; }
+width=$(field Width)
+height=$(field Height)
+left=$(field "Absolute upper-left X")
+top=$(field "Absolute upper-left Y")
+# The client area is 510 x 335 at the design size and grows by one factor with the font.
+if [ "$width" -lt 510 ] || [ $((width * 335 - height * 510)) -gt $((510 + 335)) ] ||
+   [ $((height * 510 - width * 335)) -gt $((510 + 335)) ]; then
+  echo "FAIL: window is ${width}x${height}, not 510x335 or larger in its proportions"
+  exit 1
+fi
+# No window manager runs here, so the window stands exactly where it was placed; this one fits
+# on 1024 x 768 at the design position.
+[ "$left,$top" = "192,124" ] || { echo "FAIL: window is at $left,$top, not 192,124"; exit 1; }
 if [ -n "$screenshot" ] && command -v import >/dev/null; then
   sleep 0.5
   import -window "$window" "$screenshot"
 fi
 
-# "Exit" sits at 448,8 and is 41 x 17 pixels.
-xdotool mousemove --window "$window" 468 16 click 1
+# "Exit" sits at 448,8 and is 41 x 17 pixels at the design size: its middle is at 468,16.
+xdotool mousemove --window "$window" $((468 * width / 510)) $((16 * height / 335)) click 1
 for _ in $(seq 50); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
@@ -60,4 +72,4 @@ wait "$app_pid" && status=0 || status=$?
 app_pid=""
 [ "$status" = 0 ] || { echo "FAIL: the program ended with status $status"; cat "$work/app.log"; exit 1; }
 [ -z "$(ls -A "$work" | grep -v '\.log$')" ] || { echo "FAIL: files were written"; ls "$work"; exit 1; }
-echo "PASS: window shown at 510x335 and closed by Exit"
+echo "PASS: window shown at $left,$top as ${width}x${height} and closed by Exit"

@@ -9,10 +9,15 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QUrl>
+#include <QWindow>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <limits>
 
 #include "support/temporary_folder.h"
 #include "window_qt/Unit1.h"
@@ -71,6 +76,36 @@ class WindowTest : public ::testing::Test {
     form->Button1->click();
   }
 
+  // Presses and releases `key` on the control that has the window's focus, as the keyboard does.
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focused = form->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const QString text = key == Qt::Key_Tab ? "\t" : key == Qt::Key_Space ? " " : "";
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(focused, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(focused, &release);
+  }
+
+  // Drags `files` over the window to `point` and drops them there, as the desktop does: the
+  // window system hands the drag to the window, and Qt gives it to the control under the point,
+  // or to the nearest of its parents that takes drops. Says whether the drop was taken.
+  bool DropAt(const QPoint& point, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    QWindow* window = form->windowHandle();
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted()) return false;
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+  }
+
   std::string Output(const std::string& name) const { return ReadBytes(workFolder.Path() / name); }
   QString WorkPath(const std::string& name) const {
     return QString::fromStdString((workFolder.Path() / name).string());
@@ -83,38 +118,65 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> form;
 };
 
-TEST_F(WindowTest, ShowsTheKnownLayout) {
-  struct Control {
-    QWidget* widget;
-    QRect geometry;
-    QString text;
-    QString hint;
-  };
-  const Control controls[] = {
-      {form->Button1,
+// The desktop's font, for as long as this lives.
+class DesktopFont {
+ public:
+  explicit DesktopFont(qreal points) : saved_(QApplication::font()) {
+    QFont font = saved_;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+  }
+  ~DesktopFont() { QApplication::setFont(saved_); }
+  DesktopFont(const DesktopFont&) = delete;
+  DesktopFont& operator=(const DesktopFont&) = delete;
+
+ private:
+  QFont saved_;
+};
+
+// Small enough that every caption fits its control as designed.
+constexpr qreal kDesignSizedPoints = 6;
+
+struct KnownControl {
+  QWidget* widget;
+  QRect design;
+  QString text;
+  QString hint;
+};
+
+std::vector<KnownControl> KnownLayout(const TForm1& form) {
+  return {
+      {form.Button1,
        {80, 8, 145, 25},
        "Select  and convert ADI file",
        "Select and convert then output a CSV file from the ADIF source"},
-      {form->Memo1, {80, 104, 401, 217}, "", "The converted file data appears here"},
-      {form->Edit1,
-       {80, 40, 401, 21},
-       "",
-       "This contains the CSV filename plus folder information"},
-      {form->Button2, {448, 8, 41, 17}, "Exit", "Close the application"},
-      {form->CheckBox1,
+      {form.Memo1, {80, 104, 401, 217}, "", "The converted file data appears here"},
+      {form.Edit1, {80, 40, 401, 21}, "", "This contains the CSV filename plus folder information"},
+      {form.Button2, {448, 8, 41, 17}, "Exit", "Close the application"},
+      {form.CheckBox1,
        {256, 8, 97, 17},
        "WSJT-X format",
        "Create a WSJTX.LOG file  in addition to the CSV file"},
-      {form->Edit2,
+      {form.Edit2,
        {80, 56, 401, 21},
        "",
        "This contains the WSJTX Log file name plus folder information"},
-      {form->Label1, {29, 44, 48, 13}, "Output file", ""},
-      {form->Label2, {24, 104, 52, 13}, "Processing", ""},
+      {form.Label1, {29, 44, 48, 13}, "Output file", ""},
+      {form.Label2, {24, 104, 52, 13}, "Processing", ""},
   };
-  for (const auto& c : controls) {
+}
+
+constexpr QPoint kDesignPosition(192, 124);
+constexpr QSize kDesignClientSize(510, 335);
+
+TEST(WindowLayout, AtTheDesignSizeShowsTheKnownLayoutExactly) {
+  const DesktopFont font(kDesignSizedPoints);
+  TForm1 form;
+  form.show();
+  EXPECT_EQ(form.ScaleFactor(), 1.0);
+  for (const auto& c : KnownLayout(form)) {
     SCOPED_TRACE(c.text.toStdString() + c.hint.toStdString());
-    EXPECT_EQ(c.widget->geometry(), c.geometry);
+    EXPECT_EQ(c.widget->geometry(), c.design);
     EXPECT_EQ(c.widget->toolTip(), c.hint);
     QString text;
     if (auto* button = qobject_cast<QAbstractButton*>(c.widget)) text = button->text();
@@ -123,41 +185,140 @@ TEST_F(WindowTest, ShowsTheKnownLayout) {
     if (auto* label = qobject_cast<QLabel*>(c.widget)) text = label->text();
     EXPECT_EQ(text, c.text);
   }
-  EXPECT_EQ(form->windowTitle(), "ADIF to Tabulon Log File Conversion");
-  EXPECT_EQ(form->size(), QSize(510, 335));
-  EXPECT_EQ(form->minimumSize(), form->maximumSize());
-  EXPECT_FALSE(form->Edit2->isVisible());
-  EXPECT_FALSE(form->CheckBox1->isChecked());
-  EXPECT_FALSE(form->Memo1->isReadOnly());
-  EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
-  EXPECT_EQ(form->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(form.windowTitle(), "ADIF to Tabulon Log File Conversion");
+  EXPECT_EQ(form.size(), kDesignClientSize);
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_EQ(form.pos(), kDesignPosition);
+  EXPECT_FALSE(form.Edit2->isVisible());
+  EXPECT_FALSE(form.CheckBox1->isChecked());
+  EXPECT_FALSE(form.Memo1->isReadOnly());
+  EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
-TEST_F(WindowTest, TabsThroughTheControlsInTheKnownOrder) {
-  const std::vector<QWidget*> expected = {form->Button1, form->Memo1,     form->Edit1,
-                                          form->Button2, form->CheckBox1, form->Edit2};
-  std::vector<QWidget*> order;
-  for (QWidget* widget = form->Button1; order.size() < expected.size();
-       widget = widget->nextInFocusChain()) {
-    if (std::find(expected.begin(), expected.end(), widget) != expected.end()) {
-      order.push_back(widget);
+// What is left of a caption's control once its text is drawn, by the style's own measure.
+QSize RoomLeft(QWidget* control, const QString& caption) {
+  QRect contents = control->rect();
+  QStyleOptionButton option;
+  option.initFrom(control);
+  if (auto* button = qobject_cast<QPushButton*>(control)) {
+    if (button->autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+    contents = control->style()->subElementRect(QStyle::SE_PushButtonContents, &option, control);
+  } else if (qobject_cast<QCheckBox*>(control) != nullptr) {
+    contents = control->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, control);
+  }
+  const QFontMetrics metrics = control->fontMetrics();
+  return contents.size() - QSize(metrics.horizontalAdvance(caption), metrics.height());
+}
+
+TEST(WindowLayout, KeepsTheDesktopFontAndScalesTheWholeFormUntilEveryCaptionFits) {
+  for (int points = 8; points <= 14; ++points) {
+    SCOPED_TRACE(std::to_string(points) + " pt");
+    const DesktopFont font(points);
+    TForm1 form;
+    form.show();
+    EXPECT_EQ(form.font().pointSizeF(), points);
+    const double factor = form.ScaleFactor();
+    EXPECT_GT(factor, 1.0);  // no font of these sizes fits the design's pixels
+
+    // One factor for every edge of every control and for the client area, give or take the
+    // rounding to whole pixels.
+    for (const auto& c : KnownLayout(form)) {
+      SCOPED_TRACE(c.text.toStdString() + c.hint.toStdString());
+      const QRect actual = c.widget->geometry();
+      EXPECT_NEAR(actual.left(), c.design.left() * factor, 0.5);
+      EXPECT_NEAR(actual.top(), c.design.top() * factor, 0.5);
+      EXPECT_NEAR(actual.left() + actual.width(), (c.design.left() + c.design.width()) * factor,
+                  0.5);
+      EXPECT_NEAR(actual.top() + actual.height(), (c.design.top() + c.design.height()) * factor,
+                  0.5);
+    }
+    EXPECT_NEAR(form.width(), kDesignClientSize.width() * factor, 0.5);
+    EXPECT_NEAR(form.height(), kDesignClientSize.height() * factor, 0.5);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+
+    // Every caption fits, and the tightest leaves no more than rounding: a smaller factor
+    // would cut one.
+    int tightest = std::numeric_limits<int>::max();
+    for (const auto& [control, caption] : form.Captions()) {
+      const QSize room = RoomLeft(control, caption);
+      EXPECT_GE(room.width(), 0) << caption.toStdString();
+      EXPECT_GE(room.height(), 0) << caption.toStdString();
+      tightest = std::min({tightest, room.width(), room.height()});
+    }
+    EXPECT_LE(tightest, 2);
+  }
+}
+
+TEST(WindowLayout, OpensAtTheDesignPositionOrMovedWhollyOntoTheScreen) {
+  for (int points = 8; points <= 14; ++points) {
+    SCOPED_TRACE(std::to_string(points) + " pt");
+    const DesktopFont font(points);
+    TForm1 form;
+    form.show();
+    const QRect available = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    // Along each side: wholly on the screen, or from its start when the window is larger.
+    if (frame.width() <= available.width()) {
+      EXPECT_GE(frame.left(), available.left());
+      EXPECT_LE(frame.right(), available.right());
+    } else {
+      EXPECT_EQ(frame.left(), available.left());
+    }
+    if (frame.height() <= available.height()) {
+      EXPECT_GE(frame.top(), available.top());
+      EXPECT_LE(frame.bottom(), available.bottom());
+    } else {
+      EXPECT_EQ(frame.top(), available.top());
     }
   }
-  EXPECT_EQ(order, expected);
 }
 
-TEST_F(WindowTest, EveryCaptionFitsItsControl) {
-  const QFontMetrics metrics(form->font());
-  const std::pair<QWidget*, QString> captions[] = {{form->Button1, form->Button1->text()},
-                                                   {form->Button2, form->Button2->text()},
-                                                   {form->CheckBox1, form->CheckBox1->text()},
-                                                   {form->Label1, form->Label1->text()},
-                                                   {form->Label2, form->Label2->text()}};
-  for (const auto& [control, text] : captions) {
-    EXPECT_LE(metrics.horizontalAdvance(text), control->width()) << text.toStdString();
-    EXPECT_LE(metrics.height(), control->height()) << text.toStdString();
-  }
+TEST_F(WindowTest, TabAndShiftTabMoveThroughTheControlsInTheKnownOrder) {
+  auto walk = [&](int key, Qt::KeyboardModifiers modifiers, int steps) {
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < steps; ++i) {
+      Press(key, modifiers);
+      visited.push_back(form->focusWidget());
+    }
+    return visited;
+  };
+  form->Button1->setFocus();
+  // Edit2 is hidden until the first WSJT-X log, so Tab passes it by.
+  EXPECT_EQ(walk(Qt::Key_Tab, Qt::NoModifier, 5),
+            (std::vector<QWidget*>{form->Memo1, form->Edit1, form->Button2, form->CheckBox1,
+                                   form->Button1}));
+  EXPECT_EQ(form->Memo1->toPlainText(), "");  // the memo typed no tab as focus passed through
+
+  form->Edit2->show();
+  form->Button1->setFocus();
+  EXPECT_EQ(walk(Qt::Key_Backtab, Qt::ShiftModifier, 6),
+            (std::vector<QWidget*>{form->Edit2, form->CheckBox1, form->Button2, form->Edit1,
+                                   form->Memo1, form->Button1}));
+  EXPECT_EQ(form->Memo1->toPlainText(), "");
+}
+
+TEST_F(WindowTest, EnterAndReturnPressTheFocusedButton) {
+  form->Button1->setFocus();
+  openDialog->choices.push_back(FileSystemBytes(Fixture("one-record-per-line.adi")));
+  Press(Qt::Key_Return);
+  EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 1u);
+
+  form->Button1->setFocus();
+  openDialog->choices.push_back(FileSystemBytes(Fixture("one-record-per-line.adi")));
+  Press(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 2u);
+
+  form->Button2->setFocus();
+  Press(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(WindowTest, SpaceStillPressesTheFocusedButton) {
+  form->Button2->setFocus();
+  Press(Qt::Key_Space);
+  EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(WindowTest, CreatesTheRunStateOnTheFirstActivationOnly) {
@@ -211,17 +372,7 @@ TEST_F(WindowTest, ExitEndsTheProgramWithoutWriting) {
 
 TEST_F(WindowTest, DroppedFilesConvertOneAfterAnotherUntilAnErrorThatNamesTheFile) {
   auto drop = [&](const QStringList& files) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& file : files) urls << QUrl::fromLocalFile(file);
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(250, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QDropEvent drop(QPointF(250, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    // Straight to the window: the application routes drops only to the target of a real drag.
-    QObject* window = form.get();
-    window->event(&enter);
-    EXPECT_TRUE(enter.isAccepted());
-    window->event(&drop);
+    EXPECT_TRUE(DropAt(form->Memo1->geometry().center(), files));
   };
   drop({Fixture("one-record-per-line.adi"), Fixture("bad-length-on-line-5.adi"),
         Fixture("cr-line-ends.adi")});
@@ -233,6 +384,33 @@ TEST_F(WindowTest, DroppedFilesConvertOneAfterAnotherUntilAnErrorThatNamesTheFil
 
   drop({Fixture("cr-line-ends.adi"), Fixture("comma-in-comment.adi")});
   EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 4u);
+}
+
+TEST_F(WindowTest, AFileDroppedAnywhereOnTheWindowConverts) {
+  form->CheckBox1->setChecked(true);
+  struct Place {
+    const char* name;
+    QWidget* control;  // null for the window's bare face
+  };
+  const Place places[] = {
+      {"record box", form->Memo1},      {"output file box", form->Edit1},
+      {"WSJT-X file box", form->Edit2}, {"select button", form->Button1},
+      {"option", form->CheckBox1},      {"label", form->Label2},
+      {"bare face", nullptr},
+  };
+  std::size_t converted = 0;
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    const QPoint point = place.control ? place.control->geometry().center()
+                                       : QPoint(form->width() / 20, form->height() * 9 / 10);
+    EXPECT_TRUE(DropAt(point, {Fixture("one-record-per-line.adi")}));
+    EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), ++converted);
+    EXPECT_EQ(errorBox->texts, QStringList{});
+    EXPECT_FALSE(form->Memo1->toPlainText().contains("file:"))
+        << form->Memo1->toPlainText().toStdString();
+    EXPECT_EQ(form->Edit1->text(), WorkPath("Tabulon_local_log Q2BBB.csv"));
+    EXPECT_EQ(form->Edit2->text(), WorkPath("Q2BBB WSJTX.LOG"));
+  }
 }
 
 }  // namespace
