@@ -1,19 +1,19 @@
-// How fast the real adif2tabulon-cli converts large logs, next to a plain read of the same file.
+// How fast the real adif2tabulon-cli converts large logs, next to a streaming reference that does
+// only the input and output the job needs.
 //
 //   build/bench/conversion_benchmark
 //
-// BM_PlainRead reads the log and splits it into lines, writing nothing. BM_Conversion runs
-// `adif2tabulon-cli --wsjtx` on it; its counters give the peak memory of that process
-// (peak_rss_MB), the input's size (input_MB), and the conversion time as a multiple of a plain
-// read timed in the same iteration (x_plain_read). BM_HostileInput feeds it growing inputs no
-// logger writes (kind 0: one long line, 1: a line of tags, 2: only "<") and shows time and memory
-// per MB staying flat.
+// BM_Conversion runs `adif2tabulon-cli --wsjtx` on a generated log; its counters give the peak
+// memory of that process (peak_rss_MB), the input's size (input_MB), and the conversion time as a
+// multiple of the streaming reference run right after it in the same iteration (x_reference; the
+// reference's own time is reference_ms). The reference reads the log in 1 MiB chunks, splits its
+// lines with memchr and writes as many bytes as the converter's two logs through 1 MiB buffers.
+// BM_HostileInput feeds the converter growing inputs no logger writes (kind 0: one long line,
+// 1: a line of tags, 2: only "<") and shows time and memory per MB staying flat.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench_support.h"
@@ -22,24 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace adif2tabulon::bench;
-using Clock = std::chrono::steady_clock;
 
 double MegaBytes(std::uintmax_t bytes) { return static_cast<double>(bytes) / 1e6; }
-
-double PlainReadSeconds(const fs::path& log) {
-  const auto start = Clock::now();
-  std::ifstream input(log, std::ios::binary);
-  std::size_t lines = 0;
-  for (std::string line; std::getline(input, line);) ++lines;
-  benchmark::DoNotOptimize(lines);
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void BM_PlainRead(benchmark::State& state) {
-  const fs::path& log = LogOf(state.range(0));
-  for (auto _ : state) state.SetIterationTime(PlainReadSeconds(log));
-  state.SetBytesProcessed(state.iterations() * fs::file_size(log));
-}
 
 // Runs the converter on `log` once per iteration, timing each run and calling `afterRun` with its
 // seconds; records the peak memory of the runs. False when the converter failed.
@@ -63,13 +47,19 @@ bool TimeCliRuns(benchmark::State& state, const fs::path& log, AfterRun afterRun
 void BM_Conversion(benchmark::State& state) {
   const fs::path& log = LogOf(state.range(0));
   double ratio = 0;
-  // The plain read is timed right after each run, on the same warm file.
-  if (!TimeCliRuns(state, log, [&](double seconds) { ratio += seconds / PlainReadSeconds(log); })) {
-    return;
-  }
+  double reference = 0;
+  // The reference runs right after each conversion, on the same warm file, writing as much.
+  const bool converted = TimeCliRuns(state, log, [&](double seconds) {
+    const auto [csvShare, wsjtxShare] = OutputShares(log);
+    const double referenceSeconds = StreamingReferenceSeconds(log, csvShare, wsjtxShare);
+    reference += referenceSeconds;
+    ratio += seconds / referenceSeconds;
+  });
+  if (!converted) return;
   state.SetBytesProcessed(state.iterations() * fs::file_size(log));
   state.counters["input_MB"] = MegaBytes(fs::file_size(log));
-  state.counters["x_plain_read"] = ratio / state.iterations();
+  state.counters["reference_ms"] = 1000 * reference / state.iterations();
+  state.counters["x_reference"] = ratio / state.iterations();
 }
 
 // Time and memory per MB stay flat as hostile inputs grow: nothing is worse than linear.
@@ -80,7 +70,6 @@ void BM_HostileInput(benchmark::State& state) {
   state.counters["ms_per_MB"] = 1000 * total / state.iterations() / state.range(1);
 }
 
-BENCHMARK(BM_PlainRead)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Conversion)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_HostileInput)
