@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -39,8 +40,8 @@ std::optional<std::int64_t> ParseDigits(std::string_view digits, int base, std::
 
 std::size_t FindNear(std::string_view text, char byte, std::size_t from) {
   if (from >= text.size()) return std::string_view::npos;
-  const auto found = std::find(text.begin() + from, text.end(), byte);
-  return found == text.end() ? std::string_view::npos : found - text.begin();
+  const void* found = std::memchr(text.data() + from, byte, text.size() - from);
+  return found == nullptr ? std::string_view::npos : static_cast<const char*>(found) - text.data();
 }
 
 bool EqualsIgnoringCase(std::string_view left, std::string_view right) {

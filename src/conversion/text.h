@@ -15,8 +15,7 @@ inline char ToUpperAscii(char byte) {
   return (byte >= 'a' && byte <= 'z') ? byte - 'a' + 'A' : byte;
 }
 
-// Index of the first `byte` in `text` at or after `from`, or npos. Meant for the short hops from
-// one tag to the next, where a plain scan beats a library call.
+// Index of the first `byte` in `text` at or after `from`, or npos.
 std::size_t FindNear(std::string_view text, char byte, std::size_t from = 0);
 
 // Index of the first occurrence of `pattern` in `text` at or after `from`, ignoring ASCII case;

@@ -4,9 +4,9 @@
 
 namespace adif2tabulon {
 
-void RecordFeed::AppendRecords(std::span<const std::string> records) {
+void RecordFeed::AppendRecords(std::span<const std::string_view> records) {
   QString batch;
-  for (const std::string& record : records) {
+  for (const std::string_view record : records) {
     if (!batch.isEmpty()) batch += '\n';
     batch += ForDisplay(record);
   }

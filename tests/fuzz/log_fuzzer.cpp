@@ -19,6 +19,7 @@
 using namespace adif2tabulon;
 using namespace adif2tabulon::fuzz;
 using Window = adif2tabulon::testing::RecordingWindow;
+using adif2tabulon::testing::AsLines;
 namespace fs = std::filesystem;
 
 namespace {
@@ -59,7 +60,8 @@ void CheckKeptRecords(const std::vector<std::string>& kept) {
 }
 
 void CheckWrittenLogs(const RunState& state, const Window& window) {
-  Require(CrLfLines(Read(window.csvPath)) == state.ConvertedLines, "the CSV log holds the records");
+  Require(CrLfLines(Read(window.csvPath)) == AsLines(state.ConvertedLines),
+          "the CSV log holds the records");
   const auto wsjtx = CrLfLines(Read(window.wsjtxPath));
   Require(wsjtx.size() == state.ConvertedLines.size(), "the WSJT-X log has a line per record");
   for (std::size_t i = 0; i < wsjtx.size(); ++i) {
@@ -75,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(log, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
 
   RunState state = RunState::Create((Folder() / "out").string());
-  state.ConvertedLines = {"2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,"};
+  state.ConvertedLines.push_back("2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,");
   state.StationCallsign = "Q0OLD";
   const RunState before = state;
   Window window;
@@ -89,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a failed conversion leaves the run state as it was");
     return 0;
   }
-  const std::vector<std::string> kept(state.ConvertedLines.begin() + 1, state.ConvertedLines.end());
+  const std::vector<std::string> kept(std::next(state.ConvertedLines.begin()),
+                                      state.ConvertedLines.end());
   CheckKeptRecords(kept);
   Require(window.records == kept, "the record box shows the kept records");
 
