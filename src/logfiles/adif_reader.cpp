@@ -225,16 +225,24 @@ Markers FindMarkers(std::string_view text) {
 
 // Converts the pieces `nextJob` gives on every core, each on its own, and hands their records to
 // `join` in the log's order until it returns false. Joining in order makes the first failure
-// joined the one a single pass would meet first.
+// joined the one a single pass would meet first; a piece that cannot be read fails in its turn.
 template <typename NextJob, typename Convert, typename Join>
 void ConvertInParallel(NextJob nextJob, Convert convert, Join join) {
   const std::size_t width = std::max(1u, std::thread::hardware_concurrency());
   std::deque<std::future<PieceRecords>> converting;
+  bool readingEnded = false;
   for (;;) {
-    while (converting.size() < width) {
-      std::optional<PieceJob> job = nextJob();
-      if (!job) break;
-      converting.push_back(std::async(std::launch::async, convert, std::move(*job)));
+    while (!readingEnded && converting.size() < width) {
+      std::optional<PieceJob> job;
+      try {
+        job = nextJob();
+      } catch (...) {
+        std::promise<PieceRecords> unreadable;
+        unreadable.set_exception(std::current_exception());
+        converting.push_back(unreadable.get_future());
+      }
+      readingEnded = !job;
+      if (job) converting.push_back(std::async(std::launch::async, convert, std::move(*job)));
     }
     if (converting.empty()) return;
     PieceRecords records = converting.front().get();

@@ -23,7 +23,7 @@ LogPieces::LogPieces(std::istream& input, std::size_t readSize)
 
 bool LogPieces::ReadMore() {
   if (pending_.capacity_ < pending_.size_ + readSize_) {
-    LogPiece larger = EmptyPiece(std::max(2 * pending_.capacity_, pending_.size_ + readSize_));
+    LogPiece larger = EmptyPiece(std::max(2 * pending_.capacity_, pending_.size_ + 2 * readSize_));
     std::copy_n(pending_.bytes_.get(), pending_.size_, larger.bytes_.get());
     larger.size_ = pending_.size_;
     pending_ = std::move(larger);
@@ -92,7 +92,8 @@ std::optional<LogPiece> LogPieces::Next() {
   pending_ = LogPiece();
   const std::size_t rest = piece.size_ - end;
   if (rest > 0) {
-    pending_ = EmptyPiece(rest + readSize_);
+    // Room for a usual line besides the read, so that spare pieces fit.
+    pending_ = EmptyPiece(std::max(rest, readSize_) + readSize_);
     std::copy_n(piece.bytes_.get() + end, rest, pending_.bytes_.get());
     pending_.size_ = rest;
   }
@@ -101,26 +102,29 @@ std::optional<LogPiece> LogPieces::Next() {
 }
 
 LineSplitter::LineSplitter(std::string_view text)
-    : text_(text), nextLineFeed_(FindByte(text, '\n', 0, text.size())) {}
+    : text_(text),
+      nextLineFeed_(FindByte(text, '\n', 0, text.size())),
+      nextCarriageReturn_(FindByte(text, '\r', 0, text.size())),
+      nextCtrlZ_(FindByte(text, kCtrlZ, 0, text.size())) {}
 
 std::optional<std::string_view> LineSplitter::Next() {
   if (inputEnded_ || at_ >= text_.size()) return std::nullopt;
-  // The next LF is remembered, so a file of lone CRs is not searched to its end for every line.
   if (nextLineFeed_ < at_) nextLineFeed_ = FindByte(text_, '\n', at_, text_.size());
-  const std::size_t lineEnd = FindByte(text_, '\r', at_, nextLineFeed_);
-  std::string_view line = text_.substr(at_, lineEnd - at_);
+  if (nextCarriageReturn_ < at_) nextCarriageReturn_ = FindByte(text_, '\r', at_, text_.size());
+  if (nextCtrlZ_ < at_) nextCtrlZ_ = FindByte(text_, kCtrlZ, at_, text_.size());
+  const std::size_t lineStart = at_;
+  const std::size_t lineEnd = std::min(nextLineFeed_, nextCarriageReturn_);
   at_ = lineEnd;
   if (at_ < text_.size()) {
     const bool crLf = text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n';
     at_ += crLf ? 2 : 1;
   }
-  const std::size_t ctrlZ = FindByte(line, kCtrlZ, 0, line.size());
-  if (ctrlZ == 0 && !line.empty()) {
+  if (nextCtrlZ_ == lineStart && lineStart < lineEnd) {
     inputEnded_ = true;
     return std::nullopt;
   }
   ++lineCount_;
-  return line.substr(0, ctrlZ);
+  return text_.substr(lineStart, std::min(lineEnd, nextCtrlZ_) - lineStart);
 }
 
 }  // namespace adif2tabulon

@@ -71,7 +71,11 @@ class LineSplitter {
  private:
   std::string_view text_;
   std::size_t at_ = 0;
-  std::size_t nextLineFeed_ = 0;  // the first LF at or after at_, or the text's end
+  // The first LF, CR and Ctrl-Z at or after at_, or the text's end: each is searched for again
+  // only once passed, so a log with few of them is not searched line by line for them.
+  std::size_t nextLineFeed_ = 0;
+  std::size_t nextCarriageReturn_ = 0;
+  std::size_t nextCtrlZ_ = 0;
   std::size_t lineCount_ = 0;
   bool inputEnded_ = false;
 };

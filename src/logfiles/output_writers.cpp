@@ -98,18 +98,22 @@ void SaveOutputFiles(const RunState& state, OutputWindow& window) {
   const std::string wsjtxPath = state.WorkFolder + callsign + " WSJTX.LOG";
   window.SetWsjtxPath(wsjtxPath);
   ReplacingFile wsjtx(wsjtxPath, ReplacingFile::CreateFailure::kIoError);
+  std::string lines;
   std::string line;
   for (const RecordChunk& chunk : state.ConvertedLines.Chunks()) {
     for (std::size_t i = 0; i < chunk.size(); ++i) {
       // A converted record's WSJT-X line is its start, up to where conversion noted it ends.
       const std::size_t wsjtxSize = chunk.WsjtxSize(i);
       if (wsjtxSize != RecordChunk::kUnknownWsjtxSize) {
-        wsjtx.WriteLine(chunk[i].substr(0, wsjtxSize));
+        lines += chunk[i].substr(0, wsjtxSize);
       } else {
         MakeWsjtxLine(chunk[i], line);
-        wsjtx.WriteLine(line);
+        lines += line;
       }
+      lines += "\r\n";
     }
+    wsjtx.WriteBlock(lines);
+    lines.clear();
   }
   wsjtx.Commit();
 }

@@ -70,6 +70,40 @@ void CheckWrittenLogs(const RunState& state, const Window& window) {
   }
 }
 
+// What reading `bytes` leaves behind: the records kept and shown, the callsign and the error.
+struct Outcome {
+  std::vector<std::string> records;
+  std::vector<std::string> shown;
+  std::string callsign;
+  std::string error;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome LoadInPieces(const std::string& bytes, std::size_t pieceSize) {
+  RunState state = RunState::Create((Folder() / "out").string());
+  Window window;
+  std::istringstream input(bytes);
+  Outcome outcome;
+  try {
+    LoadAdifStream(input, "log.adi", state, window, pieceSize);
+  } catch (const Error& error) {
+    outcome.error = error.DisplayText();
+  }
+  outcome.records = AsLines(state.ConvertedLines);
+  outcome.shown = window.records;
+  outcome.callsign = state.StationCallsign;
+  return outcome;
+}
+
+// A long log is read in pieces converted apart; where the pieces end must change nothing.
+void CheckPiecesChangeNothing(const std::string& bytes) {
+  // Up to about 16 pieces, so that each input still runs quickly.
+  const std::size_t pieceSize = 1 + bytes.size() / (1 + bytes.size() % 16);
+  Require(LoadInPieces(bytes, pieceSize) == LoadInPieces(bytes, std::size_t{1} << 30),
+          "reading in pieces gives what one piece gives");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -80,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.ConvertedLines.push_back("2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,");
   state.StationCallsign = "Q0OLD";
   const RunState before = state;
+  CheckPiecesChangeNothing(std::string(reinterpret_cast<const char*>(data), size));
   Window window;
   window.wsjtxTicked = true;
   try {
