@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "conversion/tag_value.h"
 #include "conversion/text.h"
@@ -50,6 +51,18 @@ constexpr std::array<std::string_view, kTagCount> kTagNames = {"QSO_DATE",
 constexpr std::size_t kShortestTagName = 4;
 constexpr std::size_t kLongestTagName = 16;
 
+// The tags whose names have each length, ended by kTagCount.
+constexpr std::size_t kMostTagsOfOneLength = 4;
+constexpr auto kTagsOfLength = [] {
+  std::array<std::array<std::size_t, kMostTagsOfOneLength + 1>, kLongestTagName + 1> tags{};
+  for (auto& ofLength : tags) ofLength.fill(kTagCount);
+  for (std::size_t tag = 0; tag < kTagCount; ++tag) {
+    auto& ofLength = tags[kTagNames[tag].size()];
+    *std::find(ofLength.begin(), ofLength.end(), kTagCount) = tag;
+  }
+  return tags;
+}();
+
 // Where each tag's length text starts (just past its colon) at the tag's first occurrence
 // anywhere in the text, values of other fields included, as a search for "<NAME:" would find it.
 // One pass over the text instead of one search per tag keeps large logs fast.
@@ -77,9 +90,9 @@ class TagPositions {
     const std::string_view name = rest.substr(0, colon);
     const char first = ToUpperAscii(name.front());
     // Most '<' open a tag we do not use; the name's length and first letter turn nearly all away.
-    for (std::size_t tag = 0; tag < kTagCount; ++tag) {
-      if (kTagNames[tag].size() != name.size() || kTagNames[tag].front() != first) continue;
-      if (!EqualsIgnoringCase(kTagNames[tag], name)) continue;
+    for (const std::size_t tag : kTagsOfLength[name.size()]) {
+      if (tag == kTagCount) return;
+      if (kTagNames[tag].front() != first || !EqualsIgnoringCase(kTagNames[tag], name)) continue;
       if (positions_[tag] == std::string_view::npos) positions_[tag] = nameStart + colon + 1;
       return;
     }
@@ -127,25 +140,35 @@ Regrouped TimeForm(std::string_view time) {
   return form;
 }
 
-bool NeedsQuotes(std::string_view value) {
-  return std::any_of(value.begin(), value.end(),
-                     [](char byte) { return byte == ',' || byte == '"'; });
+// How many bytes WriteField writes for `value`.
+std::size_t FieldSize(std::string_view value) {
+  std::size_t quotes = 0;
+  bool comma = false;
+  for (char byte : value) {
+    quotes += byte == '"';
+    comma = comma || byte == ',';
+  }
+  if (quotes == 0 && !comma) return value.size() + 1;
+  return value.size() + quotes + 3;
 }
 
-// Appends one CSV value and its comma. A comma or double quote inside a value would otherwise
-// shift every later column, so such a value is quoted with its inner quotes doubled.
-void AppendField(std::string& record, std::string_view value) {
-  if (!NeedsQuotes(value)) {
-    record += value;
+// Writes one CSV value and its comma at `at`, `size` bytes as FieldSize gave, and returns where
+// it ends. A comma or double quote inside a value would otherwise shift every later column, so
+// such a value is quoted with its inner quotes doubled.
+char* WriteField(char* at, std::string_view value, std::size_t size) {
+  if (size == value.size() + 1) {
+    std::memcpy(at, value.data(), value.size());
+    at += value.size();
   } else {
-    record += '"';
+    *at++ = '"';
     for (char byte : value) {
-      if (byte == '"') record += '"';
-      record += byte;
+      if (byte == '"') *at++ = '"';
+      *at++ = byte;
     }
-    record += '"';
+    *at++ = '"';
   }
-  record += ',';
+  *at++ = ',';
+  return at;
 }
 
 }  // namespace
@@ -174,12 +197,19 @@ std::size_t AppendConvertedRecord(std::string_view line, std::string& stationCal
   for (std::size_t tag = kCall; tag < kTagCount; ++tag)
     fields[tag] = tags.Value(static_cast<Tag>(tag));
 
-  const std::size_t start = out.size();
+  // Sized once and filled in place: appending field by field costs more than the conversion.
+  std::array<std::size_t, kTagCount> sizes;
+  std::size_t recordSize = 0;
   std::size_t wsjtxSize = 0;
   for (std::size_t tag = 0; tag < kTagCount; ++tag) {
-    AppendField(out, fields[tag]);
-    if (tag == kComment) wsjtxSize = out.size() - start;
+    sizes[tag] = FieldSize(fields[tag]);
+    recordSize += sizes[tag];
+    if (tag == kComment) wsjtxSize = recordSize;
   }
+  const std::size_t start = out.size();
+  out.resize(start + recordSize);
+  char* at = out.data() + start;
+  for (std::size_t tag = 0; tag < kTagCount; ++tag) at = WriteField(at, fields[tag], sizes[tag]);
   if (!fields[kStationCallsign].empty()) stationCallsign = fields[kStationCallsign];
   return wsjtxSize;
 }
