@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 
 #include "conversion/tag_value.h"
 #include "conversion/text.h"
@@ -140,16 +139,17 @@ Regrouped TimeForm(std::string_view time) {
   return form;
 }
 
+bool NeedsQuotes(std::string_view value) {
+  // No early exit: a loop without one is done many bytes at a time.
+  bool needs = false;
+  for (char byte : value) needs |= (byte == ',') | (byte == '"');
+  return needs;
+}
+
 // How many bytes WriteField writes for `value`.
 std::size_t FieldSize(std::string_view value) {
-  std::size_t quotes = 0;
-  bool comma = false;
-  for (char byte : value) {
-    quotes += byte == '"';
-    comma = comma || byte == ',';
-  }
-  if (quotes == 0 && !comma) return value.size() + 1;
-  return value.size() + quotes + 3;
+  if (!NeedsQuotes(value)) return value.size() + 1;
+  return value.size() + std::count(value.begin(), value.end(), '"') + 3;
 }
 
 // Writes one CSV value and its comma at `at`, `size` bytes as FieldSize gave, and returns where
@@ -157,8 +157,7 @@ std::size_t FieldSize(std::string_view value) {
 // such a value is quoted with its inner quotes doubled.
 char* WriteField(char* at, std::string_view value, std::size_t size) {
   if (size == value.size() + 1) {
-    std::memcpy(at, value.data(), value.size());
-    at += value.size();
+    at = std::copy(value.begin(), value.end(), at);
   } else {
     *at++ = '"';
     for (char byte : value) {

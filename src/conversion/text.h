@@ -29,6 +29,7 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, st
 
 inline bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
   if (left.size() != right.size()) return false;
+  if (left == right) return true;  // most logs write their tags in capitals
   for (std::size_t i = 0; i < left.size(); ++i) {
     if (left[i] != right[i] && ToUpperAscii(left[i]) != ToUpperAscii(right[i])) return false;
   }
