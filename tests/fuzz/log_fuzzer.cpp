@@ -100,7 +100,7 @@ Outcome LoadInPieces(const std::string& bytes, std::size_t pieceSize) {
 void CheckPiecesChangeNothing(const std::string& bytes) {
   // Up to about 16 pieces, so that each input still runs quickly.
   const std::size_t pieceSize = 1 + bytes.size() / (1 + bytes.size() % 16);
-  Require(LoadInPieces(bytes, pieceSize) == LoadInPieces(bytes, std::size_t{1} << 30),
+  Require(LoadInPieces(bytes, pieceSize) == LoadInPieces(bytes, std::size_t{1} << 20),
           "reading in pieces gives what one piece gives");
 }
 

@@ -231,7 +231,7 @@ TEST(LoadAdifStream, ReadingInPiecesChangesNothing) {
            "\n<CALL:5>Q1AAA <EOR> <CALL:-->\n<EOR>"},
   };
   for (const auto& c : cases) {
-    const Outcome whole = LoadInPieces(c.bytes, std::size_t{1} << 30);
+    const Outcome whole = LoadInPieces(c.bytes, std::size_t{1} << 20);
     for (std::size_t pieceSize = 1; pieceSize < 700; pieceSize += pieceSize < 40 ? 1 : 97) {
       EXPECT_EQ(LoadInPieces(c.bytes, pieceSize), whole) << c.name << ", pieces of " << pieceSize;
     }
