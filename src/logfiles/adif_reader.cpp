@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "conversion/record.h"
@@ -230,19 +232,31 @@ template <typename NextJob, typename Convert, typename Join>
 void ConvertInParallel(NextJob nextJob, Convert convert, Join join) {
   const std::size_t width = std::max(1u, std::thread::hardware_concurrency());
   std::deque<std::future<PieceRecords>> converting;
-  bool readingEnded = false;
+  // One piece is read ahead, so that the last one, and a short log's only one, is converted on
+  // this thread when nothing else is left to do.
+  std::optional<PieceJob> next;
+  std::exception_ptr unreadable;
+  auto readNext = [&] {
+    try {
+      next = nextJob();
+    } catch (...) {
+      unreadable = std::current_exception();
+      next.reset();
+    }
+  };
+  readNext();
   for (;;) {
-    while (!readingEnded && converting.size() < width) {
-      std::optional<PieceJob> job;
-      try {
-        job = nextJob();
-      } catch (...) {
-        std::promise<PieceRecords> unreadable;
-        unreadable.set_exception(std::current_exception());
-        converting.push_back(unreadable.get_future());
-      }
-      readingEnded = !job;
-      if (job) converting.push_back(std::async(std::launch::async, convert, std::move(*job)));
+    while (next && converting.size() < width) {
+      PieceJob job = std::move(*next);
+      readNext();
+      const bool alone = !next && !unreadable && converting.empty();
+      converting.push_back(
+          std::async(alone ? std::launch::deferred : std::launch::async, convert, std::move(job)));
+    }
+    if (unreadable) {
+      std::promise<PieceRecords> failed;
+      failed.set_exception(std::exchange(unreadable, nullptr));
+      converting.push_back(failed.get_future());
     }
     if (converting.empty()) return;
     PieceRecords records = converting.front().get();

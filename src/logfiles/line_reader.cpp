@@ -10,6 +10,7 @@ namespace adif2tabulon {
 namespace {
 
 constexpr char kCtrlZ = '\x1a';
+constexpr std::size_t kFirstReadSize = std::size_t{64} << 10;
 
 std::size_t FindByte(std::string_view text, char byte, std::size_t from, std::size_t to) {
   const void* found = std::memchr(text.data() + from, byte, to - from);
@@ -19,7 +20,7 @@ std::size_t FindByte(std::string_view text, char byte, std::size_t from, std::si
 }  // namespace
 
 LogPieces::LogPieces(std::istream& input, std::size_t readSize)
-    : input_(input), readSize_(readSize) {}
+    : input_(input), fullReadSize_(readSize), readSize_(std::min(readSize, kFirstReadSize)) {}
 
 bool LogPieces::ReadMore() {
   if (pending_.capacity_ < pending_.size_ + readSize_) {
@@ -87,6 +88,7 @@ std::optional<LogPiece> LogPieces::Next() {
   }
   if (end == 0) end = pending_.size_;
   if (end == 0) return std::nullopt;
+  readSize_ = std::min(2 * readSize_, fullReadSize_);
 
   LogPiece piece = std::move(pending_);
   pending_ = LogPiece();

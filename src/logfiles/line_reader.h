@@ -48,8 +48,9 @@ class LogPieces {
   LogPiece EmptyPiece(std::size_t capacity);
 
   std::istream& input_;
-  std::size_t readSize_;
-  LogPiece pending_;  // read but not yet handed out: the start of an unfinished line
+  std::size_t fullReadSize_;
+  std::size_t readSize_;  // grows up to the size asked for, so a short log takes little memory
+  LogPiece pending_;      // read but not yet handed out: the start of an unfinished line
   bool streamEnded_ = false;
   std::vector<LogPiece> spare_;
 };

@@ -98,7 +98,7 @@ Outcome LoadInPieces(const std::string& bytes, std::size_t pieceSize) {
 
 // A long log is read in pieces converted apart; where the pieces end must change nothing.
 void CheckPiecesChangeNothing(const std::string& bytes) {
-  // Up to about 16 pieces, so that each input still runs quickly.
+  // Up to about 16 pieces, ending wherever the input's size puts them.
   const std::size_t pieceSize = 1 + bytes.size() / (1 + bytes.size() % 16);
   Require(LoadInPieces(bytes, pieceSize) == LoadInPieces(bytes, std::size_t{1} << 20),
           "reading in pieces gives what one piece gives");
