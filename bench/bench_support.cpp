@@ -48,6 +48,11 @@ std::string Contact(std::size_t index) {
 
 constexpr std::size_t kChunk = 1 << 20;
 
+double CpuSeconds(const rusage& usage) {
+  auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void Check(bool done, const char* what) {
   if (!done) throw std::runtime_error(std::string("streaming reference: ") + what);
 }
@@ -122,6 +127,12 @@ double StreamingReferenceSeconds(const fs::path& log, double csvShare, double ws
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return CpuSeconds(usage);
+}
+
 std::pair<double, double> OutputShares(const fs::path& log) {
   std::uintmax_t csvBytes = 0;
   std::uintmax_t wsjtxBytes = 0;
@@ -188,8 +199,8 @@ CliRun RunCli(const std::filesystem::path& log) {
   wait4(child, &status, 0, &usage);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0};
-  return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0, 0};
+  return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0, CpuSeconds(usage)};
 }
 
 void RemoveBenchFolder() { std::filesystem::remove_all(BenchFolder()); }

@@ -25,6 +25,7 @@ const std::filesystem::path& HostileLogOf(Hostile kind, std::size_t megabytes);
 struct CliRun {
   double seconds;  // below 0 when the converter failed
   double peakMegaBytes;
+  double cpuSeconds;  // user and system time of all its threads
 };
 
 // Runs `adif2tabulon-cli --wsjtx` on `log`, writing into BenchFolder()/out.
@@ -37,6 +38,10 @@ CliRun RunCli(const std::filesystem::path& log);
 // Returns the seconds taken.
 double StreamingReferenceSeconds(const std::filesystem::path& log, double csvShare,
                                  double wsjtxShare);
+
+// The user and system time this process has used so far: on a machine shared with other work,
+// a steadier measure of what a run costs than the time it takes.
+double ProcessCpuSeconds();
 
 // The bytes the last RunCli wrote into its two logs, per byte of `log`: {CSV, WSJT-X}.
 std::pair<double, double> OutputShares(const std::filesystem::path& log);
