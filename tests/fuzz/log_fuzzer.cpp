@@ -70,7 +70,7 @@ void CheckWrittenLogs(const RunState& state, const Window& window) {
   }
 }
 
-// What reading `bytes` leaves behind: the records kept and shown, the callsign and the error.
+// What reading a log leaves behind: the records kept and shown, the callsign and the error.
 struct Outcome {
   std::vector<std::string> records;
   std::vector<std::string> shown;
@@ -80,28 +80,25 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome LoadInPieces(const std::string& bytes, std::size_t pieceSize) {
-  RunState state = RunState::Create((Folder() / "out").string());
-  Window window;
-  std::istringstream input(bytes);
-  Outcome outcome;
-  try {
-    LoadAdifStream(input, "log.adi", state, window, pieceSize);
-  } catch (const Error& error) {
-    outcome.error = error.DisplayText();
-  }
-  outcome.records = AsLines(state.ConvertedLines);
-  outcome.shown = window.records;
-  outcome.callsign = state.StationCallsign;
-  return outcome;
+Outcome OutcomeOf(const RunState& state, const Window& window, std::string error) {
+  return {AsLines(state.ConvertedLines), window.records, state.StationCallsign, std::move(error)};
 }
 
-// A long log is read in pieces converted apart; where the pieces end must change nothing.
-void CheckPiecesChangeNothing(const std::string& bytes) {
-  // Up to about 16 pieces, ending wherever the input's size puts them.
+// A long log is read in pieces converted apart; where the pieces end must change nothing. The
+// bytes are read again from `start` in up to about 16 pieces, ending wherever their size puts
+// them, for comparing with the outcome of reading them in one.
+Outcome LoadInPieces(const RunState& start, const std::string& bytes) {
   const std::size_t pieceSize = 1 + bytes.size() / (1 + bytes.size() % 16);
-  Require(LoadInPieces(bytes, pieceSize) == LoadInPieces(bytes, std::size_t{1} << 20),
-          "reading in pieces gives what one piece gives");
+  RunState state = start;
+  Window window;
+  std::istringstream input(bytes);
+  std::string error;
+  try {
+    LoadAdifStream(input, "log.adi", state, window, pieceSize);
+  } catch (const Error& failure) {
+    error = failure.DisplayText();
+  }
+  return OutcomeOf(state, window, std::move(error));
 }
 
 }  // namespace
@@ -114,13 +111,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.ConvertedLines.push_back("2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,");
   state.StationCallsign = "Q0OLD";
   const RunState before = state;
-  CheckPiecesChangeNothing(std::string(reinterpret_cast<const char*>(data), size));
   Window window;
   window.wsjtxTicked = true;
+  std::string error;
   try {
     LoadAdifFile(log.string(), state, window);
-  } catch (const Error& error) {
-    Require(IsOwnMessage(error.DisplayText(), "log.adi"), "a reading error is the program's own");
+  } catch (const Error& failure) {
+    error = failure.DisplayText();
+  }
+  Require(LoadInPieces(before, std::string(reinterpret_cast<const char*>(data), size)) ==
+              OutcomeOf(state, window, error),
+          "reading in pieces gives what one piece gives");
+  if (!error.empty()) {
+    Require(IsOwnMessage(error, "log.adi"), "a reading error is the program's own");
     Require(state.ConvertedLines == before.ConvertedLines &&
                 state.StationCallsign == before.StationCallsign,
             "a failed conversion leaves the run state as it was");
