@@ -1,11 +1,15 @@
 #include "bench_support.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
 
 #include <fstream>
 #include <map>
@@ -42,7 +46,104 @@ std::string Contact(std::size_t index) {
          Field("MY_RIG", "Transceiver 100") + Field("MY_ANTENNA", "Vertical") + "<EOR>";
 }
 
+constexpr std::size_t kChunk = 1 << 20;
+
+double CpuSeconds(const rusage& usage) {
+  auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void Check(bool done, const char* what) {
+  if (!done) throw std::runtime_error(std::string("streaming reference: ") + what);
+}
+
+// A file written through a 1 MiB buffer under a temporary name, then renamed over `target`.
+class BufferedOutput {
+ public:
+  explicit BufferedOutput(fs::path target)
+      : target_(std::move(target)),
+        temporary_(target_.string() + ".tmp"),
+        buffer_(std::make_unique_for_overwrite<char[]>(kChunk)),
+        file_(open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {
+    Check(file_ >= 0, "create");
+  }
+
+  void WriteLine(const char* bytes, std::size_t size) {
+    if (used_ + size + 2 > kChunk) Flush();
+    std::memcpy(buffer_.get() + used_, bytes, size);
+    std::memcpy(buffer_.get() + used_ + size, "\r\n", 2);
+    used_ += size + 2;
+  }
+
+  void Commit() {
+    Flush();
+    Check(close(file_) == 0, "close");
+    Check(std::rename(temporary_.c_str(), target_.c_str()) == 0, "rename");
+  }
+
+ private:
+  void Flush() {
+    Check(write(file_, buffer_.get(), used_) == static_cast<ssize_t>(used_), "write");
+    used_ = 0;
+  }
+
+  fs::path target_;
+  std::string temporary_;
+  std::unique_ptr<char[]> buffer_;
+  int file_;
+  std::size_t used_ = 0;
+};
+
 }  // namespace
+
+double StreamingReferenceSeconds(const fs::path& log, double csvShare, double wsjtxShare) {
+  const auto start = std::chrono::steady_clock::now();
+  const int input = open(log.c_str(), O_RDONLY);
+  Check(input >= 0, "open");
+  BufferedOutput csv(BenchFolder() / "reference.csv");
+  BufferedOutput wsjtx(BenchFolder() / "reference.log");
+  const auto buffer = std::make_unique_for_overwrite<char[]>(2 * kChunk);
+  std::size_t held = 0;  // the unfinished last line of the previous chunk, moved to the front
+  for (;;) {
+    const ssize_t got = read(input, buffer.get() + held, kChunk);
+    Check(got >= 0, "read");
+    const char* const end = buffer.get() + held + got;
+    const char* line = buffer.get();
+    while (const void* found = std::memchr(line, '\n', end - line)) {
+      const char* lineEnd = static_cast<const char*>(found);
+      const auto length = static_cast<double>(lineEnd - line);
+      csv.WriteLine(line, static_cast<std::size_t>(length * csvShare));
+      wsjtx.WriteLine(line, static_cast<std::size_t>(length * wsjtxShare));
+      line = lineEnd + 1;
+    }
+    held = end - line;
+    Check(held <= kChunk, "a line longer than 1 MiB");
+    std::memmove(buffer.get(), line, held);
+    if (got == 0) break;
+  }
+  close(input);
+  csv.Commit();
+  wsjtx.Commit();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return CpuSeconds(usage);
+}
+
+std::pair<double, double> OutputShares(const fs::path& log) {
+  std::uintmax_t csvBytes = 0;
+  std::uintmax_t wsjtxBytes = 0;
+  for (const auto& entry : fs::directory_iterator(BenchFolder() / "out")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("Tabulon_local_log ")) csvBytes = entry.file_size();
+    if (name.ends_with(" WSJTX.LOG")) wsjtxBytes = entry.file_size();
+  }
+  const auto input = static_cast<double>(fs::file_size(log));
+  return {static_cast<double>(csvBytes) / input, static_cast<double>(wsjtxBytes) / input};
+}
 
 const std::filesystem::path& BenchFolder() {
   static const std::filesystem::path folder = [] {
@@ -98,8 +199,8 @@ CliRun RunCli(const std::filesystem::path& log) {
   wait4(child, &status, 0, &usage);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0};
-  return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, 0, 0};
+  return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0, CpuSeconds(usage)};
 }
 
 void RemoveBenchFolder() { std::filesystem::remove_all(BenchFolder()); }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <utility>
 
 namespace adif2tabulon::bench {
 
@@ -24,10 +25,26 @@ const std::filesystem::path& HostileLogOf(Hostile kind, std::size_t megabytes);
 struct CliRun {
   double seconds;  // below 0 when the converter failed
   double peakMegaBytes;
+  double cpuSeconds;  // user and system time of all its threads
 };
 
 // Runs `adif2tabulon-cli --wsjtx` on `log`, writing into BenchFolder()/out.
 CliRun RunCli(const std::filesystem::path& log);
+
+// What the converter must do at the least, without converting: reads `log` in 1 MiB chunks,
+// finds its lines with memchr and writes a prefix of each line to two files through 1 MiB
+// buffers, replacing them as the converter replaces its logs. `csvShare` and `wsjtxShare` are
+// the bytes each log gets per byte read, so that it writes about as much as the converter did.
+// Returns the seconds taken.
+double StreamingReferenceSeconds(const std::filesystem::path& log, double csvShare,
+                                 double wsjtxShare);
+
+// The user and system time this process has used so far: on a machine shared with other work,
+// a steadier measure of what a run costs than the time it takes.
+double ProcessCpuSeconds();
+
+// The bytes the last RunCli wrote into its two logs, per byte of `log`: {CSV, WSJT-X}.
+std::pair<double, double> OutputShares(const std::filesystem::path& log);
 
 // Removes everything the benchmark generated.
 void RemoveBenchFolder();

@@ -1,19 +1,20 @@
-// How fast the real adif2tabulon-cli converts large logs, next to a plain read of the same file.
+// How fast the real adif2tabulon-cli converts large logs, next to a streaming reference that does
+// only the input and output the job needs.
 //
 //   build/bench/conversion_benchmark
 //
-// BM_PlainRead reads the log and splits it into lines, writing nothing. BM_Conversion runs
-// `adif2tabulon-cli --wsjtx` on it; its counters give the peak memory of that process
-// (peak_rss_MB), the input's size (input_MB), and the conversion time as a multiple of a plain
-// read timed in the same iteration (x_plain_read). BM_HostileInput feeds it growing inputs no
-// logger writes (kind 0: one long line, 1: a line of tags, 2: only "<") and shows time and memory
-// per MB staying flat.
+// BM_Conversion runs `adif2tabulon-cli --wsjtx` on a generated log; its counters give the peak
+// memory of that process (peak_rss_MB), the input's size (input_MB), and the conversion time as a
+// multiple of the streaming reference run right after it in the same iteration (x_reference; the
+// reference's own time is reference_ms), and its user and system time (cpu_ms) as a multiple of
+// the reference's (x_reference_cpu), steadier on a busy machine. The reference reads the log in 1
+// MiB chunks, splits its lines with memchr and writes as many bytes as the converter's two logs
+// through 1 MiB buffers. BM_HostileInput feeds the converter growing inputs no logger writes (kind
+// 0: one long line, 1: a line of tags, 2: only "<") and shows time and memory per MB staying flat.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench_support.h"
@@ -22,29 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace adif2tabulon::bench;
-using Clock = std::chrono::steady_clock;
 
 double MegaBytes(std::uintmax_t bytes) { return static_cast<double>(bytes) / 1e6; }
-
-double PlainReadSeconds(const fs::path& log) {
-  const auto start = Clock::now();
-  std::ifstream input(log, std::ios::binary);
-  std::size_t lines = 0;
-  for (std::string line; std::getline(input, line);) ++lines;
-  benchmark::DoNotOptimize(lines);
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void BM_PlainRead(benchmark::State& state) {
-  const fs::path& log = LogOf(state.range(0));
-  for (auto _ : state) state.SetIterationTime(PlainReadSeconds(log));
-  state.SetBytesProcessed(state.iterations() * fs::file_size(log));
-}
 
 // Runs the converter on `log` once per iteration, timing each run and calling `afterRun` with its
 // seconds; records the peak memory of the runs. False when the converter failed.
 template <typename AfterRun>
 bool TimeCliRuns(benchmark::State& state, const fs::path& log, AfterRun afterRun) {
+  double cpu = 0;
   double peak = 0;
   for (auto _ : state) {
     const CliRun run = RunCli(log);
@@ -54,33 +40,44 @@ bool TimeCliRuns(benchmark::State& state, const fs::path& log, AfterRun afterRun
     }
     state.SetIterationTime(run.seconds);
     peak = std::max(peak, run.peakMegaBytes);
-    afterRun(run.seconds);
+    cpu += run.cpuSeconds;
+    afterRun(run);
   }
   state.counters["peak_rss_MB"] = peak;
+  state.counters["cpu_ms"] = 1000 * cpu / state.iterations();
   return true;
 }
 
 void BM_Conversion(benchmark::State& state) {
   const fs::path& log = LogOf(state.range(0));
   double ratio = 0;
-  // The plain read is timed right after each run, on the same warm file.
-  if (!TimeCliRuns(state, log, [&](double seconds) { ratio += seconds / PlainReadSeconds(log); })) {
-    return;
-  }
+  double cpuRatio = 0;
+  double reference = 0;
+  // The reference runs right after each conversion, on the same warm file, writing as much.
+  const bool converted = TimeCliRuns(state, log, [&](const CliRun& run) {
+    const auto [csvShare, wsjtxShare] = OutputShares(log);
+    const double cpuBefore = ProcessCpuSeconds();
+    const double referenceSeconds = StreamingReferenceSeconds(log, csvShare, wsjtxShare);
+    cpuRatio += run.cpuSeconds / (ProcessCpuSeconds() - cpuBefore);
+    reference += referenceSeconds;
+    ratio += run.seconds / referenceSeconds;
+  });
+  if (!converted) return;
   state.SetBytesProcessed(state.iterations() * fs::file_size(log));
   state.counters["input_MB"] = MegaBytes(fs::file_size(log));
-  state.counters["x_plain_read"] = ratio / state.iterations();
+  state.counters["reference_ms"] = 1000 * reference / state.iterations();
+  state.counters["x_reference"] = ratio / state.iterations();
+  state.counters["x_reference_cpu"] = cpuRatio / state.iterations();
 }
 
 // Time and memory per MB stay flat as hostile inputs grow: nothing is worse than linear.
 void BM_HostileInput(benchmark::State& state) {
   const auto& log = HostileLogOf(static_cast<Hostile>(state.range(0)), state.range(1));
   double total = 0;
-  if (!TimeCliRuns(state, log, [&](double seconds) { total += seconds; })) return;
+  if (!TimeCliRuns(state, log, [&](const CliRun& run) { total += run.seconds; })) return;
   state.counters["ms_per_MB"] = 1000 * total / state.iterations() / state.range(1);
 }
 
-BENCHMARK(BM_PlainRead)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Conversion)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_HostileInput)

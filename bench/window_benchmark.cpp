@@ -4,18 +4,25 @@
 //   build/bench/window_benchmark
 //
 // BM_WindowConversion presses "Select  and convert ADI file" on Qt's offscreen platform with the
-// dialog answered at once, and lets the window repaint; x_cli is that time as a multiple of
-// `adif2tabulon-cli --wsjtx` on the same log in the same iteration, and us_per_record shows
-// whether the cost grows linearly with the log.
+// dialog answered at once, and lets the window repaint. In the same iteration it runs
+// `adif2tabulon-cli --wsjtx` on the same log, and fills a bare QPlainTextEdit with the lines of
+// the CSV log that wrote, in one call: the record box's own cost, which no converter can lower.
+// x_cli_and_fill is the window's time as a multiple of those two together, x_cli as a multiple
+// of the command line alone, and us_per_record shows whether the cost grows linearly.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "bench_support.h"
+#include "window/display_text.h"
 #include "window_qt/Unit1.h"
 #include "window_qt/dialogs.h"
 
@@ -52,16 +59,49 @@ double WindowSeconds(const std::filesystem::path& log) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The CSV log the command line wrote last, one record a line, decoded as the window decodes it.
+QString WrittenRecords() {
+  std::ifstream csv(BenchFolder() / "out" / "Tabulon_local_log Q2BBB.csv", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(csv), std::istreambuf_iterator<char>()};
+  QString lines;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", start);
+    if (!lines.isEmpty()) lines += '\n';
+    lines += ToQString(ForDisplay(std::string_view(bytes).substr(start, end - start)));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// Fills a bare record box of the window's size with `lines` in one call and lets it repaint.
+double BareFillSeconds(const QString& lines) {
+  QPlainTextEdit box;
+  box.resize(401, 217);
+  box.show();
+  QApplication::processEvents();
+  const auto start = std::chrono::steady_clock::now();
+  box.setPlainText(lines);
+  QApplication::processEvents();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_WindowConversion(benchmark::State& state) {
   const auto& log = LogOf(state.range(0));
-  double ratio = 0;
+  double cliRatio = 0;
+  double cliAndFillRatio = 0;
+  double fill = 0;
   for (auto _ : state) {
     const double window = WindowSeconds(log);
     const CliRun cli = RunCli(log);
+    const double fillSeconds = BareFillSeconds(WrittenRecords());
     state.SetIterationTime(window);
-    ratio += window / cli.seconds;
+    cliRatio += window / cli.seconds;
+    cliAndFillRatio += window / (cli.seconds + fillSeconds);
+    fill += fillSeconds;
   }
-  state.counters["x_cli"] = ratio / state.iterations();
+  state.counters["x_cli"] = cliRatio / state.iterations();
+  state.counters["x_cli_and_fill"] = cliAndFillRatio / state.iterations();
+  state.counters["fill_ms"] = 1000 * fill / state.iterations();
   state.counters["us_per_record"] = benchmark::Counter(
       static_cast<double>(state.range(0)) * state.iterations(),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);

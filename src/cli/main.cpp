@@ -52,7 +52,7 @@ class CommandLineWindow : public RecordBox, public OutputWindow {
   explicit CommandLineWindow(bool wsjtx) : wsjtx_(wsjtx) {}
 
   void ClearRecords() override {}
-  void AppendRecords(std::span<const std::string>) override {}
+  void AppendRecords(std::span<const std::string_view>) override {}
   void SetCsvPath(const std::string& path) override { csvPath = path; }
   bool WsjtxFormatTicked() const override { return wsjtx_; }
   void ShowWsjtxPath() override {}

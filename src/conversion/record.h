@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,10 @@ namespace adif2tabulon {
 // otherwise, so headers and remarks do not rename the output files.
 // Throws ConversionError when a field the record uses has a length that is not an integer.
 std::string ConvertRecord(std::string_view line, std::string& stationCallsign);
+
+// The same, appending the record to `out`, which is left as it was when this throws. Returns the
+// size of the record's first 12 fields with their commas: its line in the WSJT-X log.
+std::size_t AppendConvertedRecord(std::string_view line, std::string& stationCallsign,
+                                  std::string& out);
 
 }  // namespace adif2tabulon

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -37,20 +38,6 @@ std::optional<std::int64_t> ParseDigits(std::string_view digits, int base, std::
 
 }  // namespace
 
-std::size_t FindNear(std::string_view text, char byte, std::size_t from) {
-  if (from >= text.size()) return std::string_view::npos;
-  const auto found = std::find(text.begin() + from, text.end(), byte);
-  return found == text.end() ? std::string_view::npos : found - text.begin();
-}
-
-bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
-  if (left.size() != right.size()) return false;
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    if (left[i] != right[i] && ToUpperAscii(left[i]) != ToUpperAscii(right[i])) return false;
-  }
-  return true;
-}
-
 std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, std::size_t from) {
   if (pattern.empty()) return std::string_view::npos;
   if (HasCase(pattern.front())) {
@@ -59,9 +46,14 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, st
                              [](char a, char b) { return ToUpperAscii(a) == ToUpperAscii(b); });
     return found == text.end() ? std::string_view::npos : found - text.begin();
   }
-  // Tags and markers start with "<", so the fast byte search finds every candidate.
+  // Tags and markers start with "<", so the fast byte search finds every candidate; most are
+  // turned away by their first letter.
+  const char second = pattern.size() > 1 ? ToUpperAscii(pattern[1]) : '\0';
   for (auto at = FindNear(text, pattern.front(), from); at != std::string_view::npos;
        at = FindNear(text, pattern.front(), at + 1)) {
+    if (pattern.size() > 1 && (at + 1 >= text.size() || ToUpperAscii(text[at + 1]) != second)) {
+      continue;
+    }
     if (EqualsIgnoringCase(text.substr(at, pattern.size()), pattern)) return at;
   }
   return std::string_view::npos;
@@ -80,6 +72,14 @@ std::string_view Strip(std::string_view text) {
 }
 
 std::int32_t ToInteger(std::string_view text) {
+  // Nearly every length is a few plain digits.
+  constexpr std::size_t kSurelyInRange = 9;
+  if (!text.empty() && text.size() <= kSurelyInRange &&
+      std::all_of(text.begin(), text.end(), [](char byte) { return byte >= '0' && byte <= '9'; })) {
+    std::int32_t value = 0;
+    for (char byte : text) value = value * 10 + (byte - '0');
+    return value;
+  }
   std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {

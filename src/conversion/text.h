@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace adif2tabulon {
@@ -15,15 +16,25 @@ inline char ToUpperAscii(char byte) {
   return (byte >= 'a' && byte <= 'z') ? byte - 'a' + 'A' : byte;
 }
 
-// Index of the first `byte` in `text` at or after `from`, or npos. Meant for the short hops from
-// one tag to the next, where a plain scan beats a library call.
-std::size_t FindNear(std::string_view text, char byte, std::size_t from = 0);
+// Index of the first `byte` in `text` at or after `from`, or npos.
+inline std::size_t FindNear(std::string_view text, char byte, std::size_t from = 0) {
+  if (from >= text.size()) return std::string_view::npos;
+  const void* found = std::memchr(text.data() + from, byte, text.size() - from);
+  return found == nullptr ? std::string_view::npos : static_cast<const char*>(found) - text.data();
+}
 
 // Index of the first occurrence of `pattern` in `text` at or after `from`, ignoring ASCII case;
 // npos when absent or when `pattern` is empty.
 std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, std::size_t from = 0);
 
-bool EqualsIgnoringCase(std::string_view left, std::string_view right);
+inline bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
+  if (left.size() != right.size()) return false;
+  if (left == right) return true;  // most logs write their tags in capitals
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    if (left[i] != right[i] && ToUpperAscii(left[i]) != ToUpperAscii(right[i])) return false;
+  }
+  return true;
+}
 
 // Up to `count` bytes from `offset`; empty when `offset` lies beyond the end.
 std::string_view Slice(std::string_view text, std::size_t offset, std::size_t count);

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <span>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "conversion/record.h"
@@ -20,94 +25,101 @@ constexpr std::string_view kEndOfRecord = "<EOR>";
 constexpr std::string_view kEndOfHeader = "<EOH>";
 // Big enough that the window repaints rarely, small enough that the box fills while converting.
 constexpr std::size_t kRecordBatch = 4096;
+// Pieces small enough that a few in flight cost little memory, large enough that starting one
+// costs nothing next to converting it.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+// A log without an end-of-record marker is held in memory while reading looks for one, up to
+// this many pieces; a longer one is read to its end for the answer and then again from its start.
+constexpr std::size_t kUndecidedPieces = 32;
 
-// The records of one file, held apart from the run state until the whole file has converted.
-class PendingConversion {
- public:
-  PendingConversion(RunState& state, RecordBox& recordBox, std::string_view fileName)
-      : state_(state),
-        recordBox_(recordBox),
-        fileName_(fileName),
-        callsign_(state.StationCallsign) {}
+enum class Layout { kRecordPerLine, kMarkedRecords };
 
-  // Converts one record's text; `lineNumber` is where its first visible character stands.
-  void Convert(std::string_view text, std::size_t lineNumber) {
-    std::string record;
-    try {
-      record = ConvertRecord(text, callsign_);
-    } catch (const ConversionError& error) {
-      ShowPending();
-      throw RecordError(error, lineNumber, fileName_);
-    }
-    if (record.front() == ',') {
-      // No date: a header or a remark gives nothing but commas, a contact without a date more.
-      if (record.find_first_not_of(',') != std::string::npos) ++undated_;
-      return;
-    }
-    records_.push_back(std::move(record));
-    if (records_.size() - shown_ >= kRecordBatch) ShowPending();
-  }
+// Record text not yet ended by a marker, and the line its first visible character stands on
+// (0 while it has none).
+struct OpenText {
+  std::string text;
+  std::size_t line = 0;
+};
 
-  LoadSummary Commit() {
-    ShowPending();
-    const LoadSummary summary{records_.size(), undated_};
-    auto& kept = state_.ConvertedLines;
-    if (kept.empty()) {
-      kept.swap(records_);  // the usual first conversion of a run: no second list in memory
-    } else {
-      kept.insert(kept.end(), std::make_move_iterator(records_.begin()),
-                  std::make_move_iterator(records_.end()));
-    }
-    state_.StationCallsign = callsign_;
-    return summary;
-  }
+// What one piece of a log gave. Line numbers count from the piece's first line.
+struct PieceRecords {
+  RecordChunk records;
+  std::size_t undated = 0;
+  std::string callsign;  // of the last record that had one
+  // Marked records only: the text before the piece's first marker, which ends the record begun
+  // before the piece (absent when the piece holds no marker), and the text after its last one.
+  std::optional<OpenText> head;
+  OpenText tail;
+  // Conversion stops at the first error; the records before it are kept for the record box.
+  std::optional<ConversionError> error;
+  std::size_t errorLine = 0;
+  std::size_t lineCount = 0;
+  bool inputEnded = false;  // a Ctrl-Z first in a line
+  LogPiece piece;           // the piece converted, for its memory to be used again
+};
 
- private:
-  void ShowPending() {
-    if (shown_ == records_.size()) return;
-    recordBox_.AppendRecords(std::span(records_).subspan(shown_));
-    shown_ = records_.size();
-  }
-
-  RunState& state_;
-  RecordBox& recordBox_;
-  std::string_view fileName_;
-  std::string callsign_;
-  std::vector<std::string> records_;
-  std::size_t shown_ = 0;
-  std::size_t undated_ = 0;
+// A piece and what converting it needs to know of the pieces before it.
+struct PieceJob {
+  LogPiece piece;
+  bool inHeader;  // no marker stood before the piece
 };
 
 bool HasVisibleCharacter(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char byte) { return !IsSpaceOrControl(byte); });
 }
 
-bool HasEndOfRecordMarker(std::istream& input) {
-  LineReader reader(input);
-  while (auto line = reader.ReadLine()) {
-    if (FindIgnoringCase(*line, kEndOfRecord) != std::string_view::npos) return true;
+// Converts one record's text into `piece`, keeping it when it has a date. Throws ConversionError.
+void ConvertInto(std::string_view text, PieceRecords& piece) {
+  std::string& bytes = piece.records.OpenRecord();
+  const std::size_t start = bytes.size();
+  const std::size_t wsjtxSize = AppendConvertedRecord(text, piece.callsign, bytes);
+  if (bytes[start] != ',') {
+    piece.records.KeepRecord(wsjtxSize);
+    return;
   }
-  return false;
+  // No date: a header or a remark gives nothing but commas, a contact without a date more.
+  if (bytes.find_first_not_of(',', start) != std::string::npos) ++piece.undated;
+  piece.records.DropRecord();
 }
 
-void ConvertLines(LineReader& reader, PendingConversion& conversion) {
-  while (auto line = reader.ReadLine()) {
-    if (!line->empty()) conversion.Convert(*line, reader.LineNumber());
+PieceRecords ConvertLines(const LogPiece& piece) {
+  PieceRecords result;
+  result.records.Reserve(piece.Text().size());
+  LineSplitter lines(piece.Text());
+  try {
+    while (auto line = lines.Next()) {
+      if (!line->empty()) ConvertInto(*line, result);
+    }
+  } catch (const ConversionError& error) {
+    result.error = error;
+    result.errorLine = lines.LineCount();
   }
+  result.lineCount = lines.LineCount();
+  result.inputEnded = lines.InputEnded();
+  return result;
 }
 
 // Gathers the text between markers, which may run over many lines, and converts each record.
-class MarkedRecords {
+class MarkedPiece {
  public:
-  MarkedRecords(LineReader& reader, PendingConversion& conversion)
-      : reader_(reader), conversion_(conversion) {}
+  MarkedPiece(std::string_view text, bool inHeader) : lines_(text), inHeader_(inHeader) {
+    result_.records.Reserve(text.size());
+  }
 
-  void ConvertAll() {
-    while (auto line = reader_.ReadLine()) {
-      ConvertLine(*line);
-      record_ += ' ';  // the line end inside a record
+  PieceRecords ConvertAll() && {
+    try {
+      while (auto line = lines_.Next()) {
+        ConvertLine(*line);
+        if (Exact() || recordLine_ != 0) Own() += ' ';  // the line end inside a record
+      }
+    } catch (const ConversionError& error) {
+      result_.error = error;
+      result_.errorLine = recordLine_;
     }
-    FinishRecord();  // text after the last marker
+    result_.tail = {std::string(Text()), recordLine_};
+    result_.lineCount = lines_.LineCount();
+    result_.inputEnded = lines_.InputEnded();
+    return std::move(result_);
   }
 
  private:
@@ -134,23 +146,234 @@ class MarkedRecords {
     }
   }
 
+  // The record before the piece's first marker began in an earlier piece, so its text is kept
+  // byte for byte; every later one is converted here, where only its visible part matters.
+  bool Exact() const { return !result_.head; }
+
   void AddText(std::string_view text) {
-    if (recordLine_ == 0 && HasVisibleCharacter(text)) recordLine_ = reader_.LineNumber();
-    record_ += text;
+    const bool visible = recordLine_ != 0 || HasVisibleCharacter(text);
+    if (recordLine_ == 0 && visible) recordLine_ = lines_.LineCount();
+    if (Exact()) {
+      Own() += text;
+    } else if (recordLine_ != 0 && !owned_ && view_.empty()) {
+      // Spaces and control characters before the first visible one are stripped anyway, so a
+      // record on one line can be converted where it stands.
+      view_ = text;
+    } else if (recordLine_ != 0) {
+      Own() += text;
+    }
   }
 
+  std::string& Own() {
+    if (!owned_) {
+      text_.assign(view_);
+      view_ = {};
+      owned_ = true;
+    }
+    return text_;
+  }
+
+  std::string_view Text() const { return owned_ ? std::string_view(text_) : view_; }
+
   void FinishRecord() {
-    if (!record_.empty()) conversion_.Convert(record_, recordLine_);
-    record_.clear();
+    if (Exact()) {
+      result_.head = OpenText{std::string(Text()), recordLine_};
+    } else if (recordLine_ != 0) {
+      ConvertInto(Text(), result_);
+    }
+    text_.clear();
+    view_ = {};
+    owned_ = false;
     recordLine_ = 0;
   }
 
-  LineReader& reader_;
-  PendingConversion& conversion_;
-  std::string record_;
+  LineSplitter lines_;
+  bool inHeader_;
+  PieceRecords result_;
+  std::string text_;
+  std::string_view view_;
+  bool owned_ = false;
   std::size_t recordLine_ = 0;
-  bool inHeader_ = true;
 };
+
+PieceRecords ConvertPiece(Layout layout, PieceJob job) {
+  PieceRecords records = layout == Layout::kRecordPerLine
+                             ? ConvertLines(job.piece)
+                             : MarkedPiece(job.piece.Text(), job.inHeader).ConvertAll();
+  records.piece = std::move(job.piece);
+  return records;
+}
+
+struct Markers {
+  bool endOfRecord = false;
+  bool any = false;  // an end-of-record or end-of-header marker
+  bool inputEnded = false;
+};
+
+// The markers in a piece's lines, up to the first end-of-record marker.
+Markers FindMarkers(std::string_view text) {
+  Markers found;
+  LineSplitter lines(text);
+  while (auto line = lines.Next()) {
+    if (FindIgnoringCase(*line, kEndOfRecord) != std::string_view::npos) {
+      found.endOfRecord = found.any = true;
+      return found;
+    }
+    if (!found.any) found.any = FindIgnoringCase(*line, kEndOfHeader) != std::string_view::npos;
+  }
+  found.inputEnded = lines.InputEnded();
+  return found;
+}
+
+// Converts the pieces `nextJob` gives on every core, each on its own, and hands their records to
+// `join` in the log's order until it returns false. Joining in order makes the first failure
+// joined the one a single pass would meet first; a piece that cannot be read fails in its turn.
+template <typename NextJob, typename Convert, typename Join>
+void ConvertInParallel(NextJob nextJob, Convert convert, Join join) {
+  const std::size_t width = std::max(1u, std::thread::hardware_concurrency());
+  std::deque<std::future<PieceRecords>> converting;
+  // One piece is read ahead, so that the last one, and a short log's only one, is converted on
+  // this thread when nothing else is left to do.
+  std::optional<PieceJob> next;
+  std::exception_ptr unreadable;
+  auto readNext = [&] {
+    try {
+      next = nextJob();
+    } catch (...) {
+      unreadable = std::current_exception();
+      next.reset();
+    }
+  };
+  readNext();
+  for (;;) {
+    while (next && converting.size() < width) {
+      PieceJob job = std::move(*next);
+      readNext();
+      const bool alone = !next && !unreadable && converting.empty();
+      converting.push_back(
+          std::async(alone ? std::launch::deferred : std::launch::async, convert, std::move(job)));
+    }
+    if (unreadable) {
+      std::promise<PieceRecords> failed;
+      failed.set_exception(std::exchange(unreadable, nullptr));
+      converting.push_back(failed.get_future());
+    }
+    if (converting.empty()) return;
+    PieceRecords records = converting.front().get();
+    converting.pop_front();
+    if (!join(std::move(records))) return;
+  }
+}
+
+// The records of one file, held apart from the run state until the whole file has converted.
+class PendingConversion {
+ public:
+  PendingConversion(RunState& state, RecordBox& recordBox, std::string_view fileName)
+      : state_(state),
+        recordBox_(recordBox),
+        fileName_(fileName),
+        callsign_(state.StationCallsign) {}
+
+  // Takes the next piece's records; false once the input has ended.
+  bool Join(PieceRecords&& piece) {
+    if (piece.head) {
+      // The piece's first marker ends the record that earlier pieces began.
+      OpenText record = std::move(carried_);
+      carried_ = {};
+      if (record.line == 0) record.text.clear();  // nothing visible: it cannot change the record
+      if (record.line == 0) record.line = Global(piece.head->line);
+      record.text += piece.head->text;
+      ConvertCarried(record);
+    }
+    Keep(piece);
+    if (piece.head) carried_ = {};
+    carried_.text += piece.tail.text;
+    if (carried_.line == 0) carried_.line = Global(piece.tail.line);
+    linesBefore_ += piece.lineCount;
+    return !piece.inputEnded;
+  }
+
+  LoadSummary Commit() {
+    ConvertCarried(carried_);  // text after the last marker
+    const LoadSummary summary{records_.size(), undated_};
+    state_.ConvertedLines.Append(std::move(records_));
+    state_.StationCallsign = callsign_;
+    return summary;
+  }
+
+ private:
+  std::size_t Global(std::size_t pieceLine) const {
+    return pieceLine == 0 ? 0 : linesBefore_ + pieceLine;
+  }
+
+  void ConvertCarried(const OpenText& record) {
+    if (record.line == 0) return;  // converting spaces and control characters changes nothing
+    PieceRecords converted;
+    try {
+      ConvertInto(record.text, converted);
+    } catch (const ConversionError& error) {
+      throw RecordError(error, record.line, fileName_);
+    }
+    Keep(converted);
+  }
+
+  void Keep(PieceRecords& piece) {
+    Show(piece.records);
+    records_.Append(std::move(piece.records));
+    undated_ += piece.undated;
+    if (!piece.callsign.empty()) callsign_ = piece.callsign;
+    if (piece.error) throw RecordError(*piece.error, Global(piece.errorLine), fileName_);
+  }
+
+  void Show(const RecordChunk& records) {
+    std::vector<std::string_view> batch;
+    batch.reserve(std::min(records.size(), kRecordBatch));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      batch.push_back(records[i]);
+      if (batch.size() == kRecordBatch) {
+        recordBox_.AppendRecords(batch);
+        batch.clear();
+      }
+    }
+    if (!batch.empty()) recordBox_.AppendRecords(batch);
+  }
+
+  RunState& state_;
+  RecordBox& recordBox_;
+  std::string_view fileName_;
+  std::string callsign_;
+  RecordStore records_;
+  std::size_t undated_ = 0;
+  OpenText carried_;  // marked records: the record the pieces joined so far leave open
+  std::size_t linesBefore_ = 0;
+};
+
+// Whether the log has an end-of-record marker, deciding from as little of it as needed. The
+// pieces looked at are left in `held` to be converted, unless the log is long without a marker:
+// then the rest is searched, and the stream is put back at `start` to be read again.
+Layout FindLayout(std::istream& input, std::istream::pos_type start, std::size_t pieceSize,
+                  std::unique_ptr<LogPieces>& pieces, std::deque<LogPiece>& held) {
+  while (held.size() < kUndecidedPieces) {
+    std::optional<LogPiece> piece = pieces->Next();
+    if (!piece) return Layout::kRecordPerLine;
+    const Markers markers = FindMarkers(piece->Text());
+    held.push_back(std::move(*piece));
+    if (markers.endOfRecord) return Layout::kMarkedRecords;
+    if (markers.inputEnded) return Layout::kRecordPerLine;
+  }
+
+  held.clear();
+  Layout layout = Layout::kRecordPerLine;
+  while (auto piece = pieces->Next()) {
+    const Markers markers = FindMarkers(piece->Text());
+    if (markers.endOfRecord) layout = Layout::kMarkedRecords;
+    if (markers.endOfRecord || markers.inputEnded) break;
+  }
+  input.clear();
+  if (!input.seekg(start)) throw IoErrorFor(EIO);
+  pieces = std::make_unique<LogPieces>(input, pieceSize);
+  return layout;
+}
 
 }  // namespace
 
@@ -161,18 +384,39 @@ RecordError::RecordError(const ConversionError& error, std::size_t lineNumber,
 
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
                            RecordBox& recordBox) {
-  const auto start = input.tellg();
-  const bool marked = HasEndOfRecordMarker(input);
-  input.clear();
-  if (!input.seekg(start)) throw IoErrorFor(EIO);
+  return LoadAdifStream(input, fileName, state, recordBox, kPieceSize);
+}
 
+LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
+                           RecordBox& recordBox, std::size_t pieceSize) {
+  const auto start = input.tellg();
+  auto pieces = std::make_unique<LogPieces>(input, pieceSize);
+  std::deque<LogPiece> held;
+  const Layout layout = FindLayout(input, start, pieceSize, pieces, held);
+
+  bool markerSeen = false;
+  auto nextJob = [&]() -> std::optional<PieceJob> {
+    std::optional<LogPiece> piece;
+    if (!held.empty()) {
+      piece = std::move(held.front());
+      held.pop_front();
+    } else {
+      piece = pieces->Next();
+    }
+    if (!piece) return std::nullopt;
+    PieceJob job{std::move(*piece), !markerSeen};
+    if (layout == Layout::kMarkedRecords && !markerSeen) {
+      markerSeen = FindMarkers(job.piece.Text()).any;
+    }
+    return job;
+  };
   PendingConversion conversion(state, recordBox, fileName);
-  LineReader reader(input);
-  if (marked) {
-    MarkedRecords(reader, conversion).ConvertAll();
-  } else {
-    ConvertLines(reader, conversion);
-  }
+  ConvertInParallel(
+      nextJob, [layout](PieceJob job) { return ConvertPiece(layout, std::move(job)); },
+      [&](PieceRecords&& records) {
+        pieces->Recycle(std::move(records.piece));
+        return conversion.Join(std::move(records));
+      });
   return conversion.Commit();
 }
 

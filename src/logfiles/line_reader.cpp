@@ -9,85 +9,124 @@
 namespace adif2tabulon {
 namespace {
 
-constexpr std::size_t kReadSize = 1 << 16;
 constexpr char kCtrlZ = '\x1a';
+constexpr std::size_t kFirstReadSize = std::size_t{64} << 10;
 
 std::size_t FindByte(std::string_view text, char byte, std::size_t from, std::size_t to) {
   const void* found = std::memchr(text.data() + from, byte, to - from);
-  return found ? static_cast<const char*>(found) - text.data() : std::string_view::npos;
+  return found ? static_cast<const char*>(found) - text.data() : to;
 }
 
 }  // namespace
 
-LineReader::LineReader(std::istream& input) : input_(input) {}
+LogPieces::LogPieces(std::istream& input, std::size_t readSize)
+    : input_(input), fullReadSize_(readSize), readSize_(std::min(readSize, kFirstReadSize)) {}
 
-void LineReader::Refill() {
-  // Moves the unread rest to the front; the buffer grows only for a line longer than it.
-  if (lineStart_ > 0) {
-    std::copy(buffer_.begin() + lineStart_, buffer_.begin() + dataEnd_, buffer_.begin());
-    dataEnd_ -= lineStart_;
-    lineStart_ = 0;
+bool LogPieces::ReadMore() {
+  if (pending_.capacity_ < pending_.size_ + readSize_) {
+    LogPiece larger = EmptyPiece(std::max(2 * pending_.capacity_, pending_.size_ + 2 * readSize_));
+    std::copy_n(pending_.bytes_.get(), pending_.size_, larger.bytes_.get());
+    larger.size_ = pending_.size_;
+    pending_ = std::move(larger);
   }
-  if (buffer_.size() < dataEnd_ + kReadSize)
-    buffer_.resize(std::max(2 * buffer_.size(), dataEnd_ + kReadSize));
   std::streamsize got = 0;
   try {
-    got = input_.rdbuf()->sgetn(buffer_.data() + dataEnd_, kReadSize);
+    got = input_.rdbuf()->sgetn(pending_.bytes_.get() + pending_.size_,
+                                static_cast<std::streamsize>(readSize_));
   } catch (const std::ios_base::failure& failure) {
     // File streams report a failed read by throwing, with the system's error number.
     throw IoErrorFor(failure.code().value() > 0 ? failure.code().value() : EIO);
   }
-  dataEnd_ += static_cast<std::size_t>(got);
-  if (got < static_cast<std::streamsize>(kReadSize)) streamEnded_ = true;
+  pending_.size_ += static_cast<std::size_t>(got);
+  if (got < static_cast<std::streamsize>(readSize_)) streamEnded_ = true;
+  return !streamEnded_;
 }
 
-std::optional<std::string_view> LineReader::ReadLine() {
-  if (inputEnded_) return std::nullopt;
-  // Offsets from the line's start survive the buffer moving the line to its front on a refill.
-  std::size_t scanned = 0;
-  std::size_t lineLength = 0;
-  std::size_t lineEndLength = 0;
-  for (;;) {
-    const std::string_view rest(buffer_.data() + lineStart_, dataEnd_ - lineStart_);
-    const std::size_t lineFeed = FindByte(rest, '\n', scanned, rest.size());
-    const std::size_t limit = lineFeed == std::string_view::npos ? rest.size() : lineFeed;
-    const std::size_t carriageReturn = FindByte(rest, '\r', scanned, limit);
-    if (carriageReturn != std::string_view::npos) {
-      // Whether this CR stands alone depends on the byte after it, which may not be read yet.
-      if (carriageReturn + 1 == rest.size() && !streamEnded_) {
-        scanned = carriageReturn;
-        Refill();
-        continue;
-      }
-      const bool crLf = carriageReturn + 1 < rest.size() && rest[carriageReturn + 1] == '\n';
-      lineLength = carriageReturn;
-      lineEndLength = crLf ? 2 : 1;
-      break;
-    }
-    if (lineFeed != std::string_view::npos) {
-      lineLength = lineFeed;
-      lineEndLength = 1;
-      break;
-    }
-    if (!streamEnded_) {
-      scanned = rest.size();
-      Refill();
-      continue;
-    }
-    if (rest.empty()) return std::nullopt;
-    lineLength = rest.size();
-    break;
+std::size_t LogPieces::EndOfWholeLines(std::size_t from) const {
+  // A CR in the last byte read may be the first half of a CR LF, so the search stops before it.
+  // Bytes before `from` were searched by an earlier call, so a long line is searched once.
+  const std::string_view text = pending_.Text();
+  if (text.empty()) return 0;
+  for (std::size_t at = text.size() - 1; at > from;) {
+    --at;
+    if (text[at] == '\n') return at + 1;
+    if (text[at] == '\r') return at + (text[at + 1] == '\n' ? 2 : 1);
   }
+  return 0;
+}
 
-  const std::string_view line(buffer_.data() + lineStart_, lineLength);
-  lineStart_ += lineLength + lineEndLength;
-  const std::size_t ctrlZ = line.find(kCtrlZ);
-  if (ctrlZ == 0) {
+void LogPieces::Recycle(LogPiece&& piece) {
+  // Fresh memory costs a page fault per page; a few pieces in flight are all that need keeping.
+  constexpr std::size_t kSparePieces = 8;
+  if (spare_.size() < kSparePieces) spare_.push_back(std::move(piece));
+}
+
+LogPiece LogPieces::EmptyPiece(std::size_t capacity) {
+  const auto fits = std::find_if(spare_.begin(), spare_.end(), [&](const LogPiece& spare) {
+    return spare.capacity_ >= capacity;
+  });
+  LogPiece piece;
+  if (fits != spare_.end()) {
+    piece = std::move(*fits);
+    spare_.erase(fits);
+  } else {
+    piece.bytes_ = std::make_unique_for_overwrite<char[]>(capacity);
+    piece.capacity_ = capacity;
+  }
+  piece.size_ = 0;
+  return piece;
+}
+
+std::optional<LogPiece> LogPieces::Next() {
+  // What was carried over holds no line end, but for a CR in its last byte.
+  std::size_t searchFrom = pending_.size_ > 0 ? pending_.size_ - 1 : 0;
+  std::size_t end = 0;
+  while (end == 0 && !streamEnded_) {
+    ReadMore();
+    end = streamEnded_ ? pending_.size_ : EndOfWholeLines(searchFrom);
+    if (pending_.size_ > 0) searchFrom = pending_.size_ - 1;
+  }
+  if (end == 0) end = pending_.size_;
+  if (end == 0) return std::nullopt;
+  readSize_ = std::min(2 * readSize_, fullReadSize_);
+
+  LogPiece piece = std::move(pending_);
+  pending_ = LogPiece();
+  const std::size_t rest = piece.size_ - end;
+  if (rest > 0) {
+    // Room for a usual line besides the read, so that spare pieces fit.
+    pending_ = EmptyPiece(std::max(rest, readSize_) + readSize_);
+    std::copy_n(piece.bytes_.get() + end, rest, pending_.bytes_.get());
+    pending_.size_ = rest;
+  }
+  piece.size_ = end;
+  return piece;
+}
+
+LineSplitter::LineSplitter(std::string_view text)
+    : text_(text),
+      nextLineFeed_(FindByte(text, '\n', 0, text.size())),
+      nextCarriageReturn_(FindByte(text, '\r', 0, text.size())),
+      nextCtrlZ_(FindByte(text, kCtrlZ, 0, text.size())) {}
+
+std::optional<std::string_view> LineSplitter::Next() {
+  if (inputEnded_ || at_ >= text_.size()) return std::nullopt;
+  if (nextLineFeed_ < at_) nextLineFeed_ = FindByte(text_, '\n', at_, text_.size());
+  if (nextCarriageReturn_ < at_) nextCarriageReturn_ = FindByte(text_, '\r', at_, text_.size());
+  if (nextCtrlZ_ < at_) nextCtrlZ_ = FindByte(text_, kCtrlZ, at_, text_.size());
+  const std::size_t lineStart = at_;
+  const std::size_t lineEnd = std::min(nextLineFeed_, nextCarriageReturn_);
+  at_ = lineEnd;
+  if (at_ < text_.size()) {
+    const bool crLf = text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n';
+    at_ += crLf ? 2 : 1;
+  }
+  if (nextCtrlZ_ == lineStart && lineStart < lineEnd) {
     inputEnded_ = true;
     return std::nullopt;
   }
-  ++lineNumber_;
-  return line.substr(0, ctrlZ);
+  ++lineCount_;
+  return text_.substr(lineStart, std::min(lineEnd, nextCtrlZ_) - lineStart);
 }
 
 }  // namespace adif2tabulon

@@ -89,7 +89,8 @@ void SaveOutputFiles(const RunState& state, OutputWindow& window) {
   const std::string csvPath = state.WorkFolder + "Tabulon_local_log " + callsign + ".csv";
   window.SetCsvPath(csvPath);
   ReplacingFile csv(csvPath, ReplacingFile::CreateFailure::kCannotCreateFile);
-  for (const std::string& record : state.ConvertedLines) csv.WriteLine(record);
+  // The records are held as the CSV log holds them, each with its line end.
+  for (const RecordChunk& chunk : state.ConvertedLines.Chunks()) csv.WriteBlock(chunk.Bytes());
   csv.Commit();
 
   if (!window.WsjtxFormatTicked()) return;
@@ -97,10 +98,22 @@ void SaveOutputFiles(const RunState& state, OutputWindow& window) {
   const std::string wsjtxPath = state.WorkFolder + callsign + " WSJTX.LOG";
   window.SetWsjtxPath(wsjtxPath);
   ReplacingFile wsjtx(wsjtxPath, ReplacingFile::CreateFailure::kIoError);
+  std::string lines;
   std::string line;
-  for (const std::string& record : state.ConvertedLines) {
-    MakeWsjtxLine(record, line);
-    wsjtx.WriteLine(line);
+  for (const RecordChunk& chunk : state.ConvertedLines.Chunks()) {
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+      // A converted record's WSJT-X line is its start, up to where conversion noted it ends.
+      const std::size_t wsjtxSize = chunk.WsjtxSize(i);
+      if (wsjtxSize != RecordChunk::kUnknownWsjtxSize) {
+        lines += chunk[i].substr(0, wsjtxSize);
+      } else {
+        MakeWsjtxLine(chunk[i], line);
+        lines += line;
+      }
+      lines += "\r\n";
+    }
+    wsjtx.WriteBlock(lines);
+    lines.clear();
   }
   wsjtx.Commit();
 }

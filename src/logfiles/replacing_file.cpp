@@ -48,6 +48,10 @@ void ReplacingFile::WriteLine(std::string_view line) {
   }
 }
 
+void ReplacingFile::WriteBlock(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail(errno, false);
+}
+
 void ReplacingFile::Commit() {
   if (std::fflush(file_) != 0) Fail(errno, false);
   const int closed = std::fclose(file_);

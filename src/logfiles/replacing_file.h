@@ -24,6 +24,8 @@ class ReplacingFile {
 
   // Writes `line` followed by CR LF.
   void WriteLine(std::string_view line);
+  // Writes `bytes` as they are: many lines at once, each with its line end.
+  void WriteBlock(std::string_view bytes);
   // Completes the file and moves it over the target.
   void Commit();
 

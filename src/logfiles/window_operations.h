@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace adif2tabulon {
 
@@ -15,7 +16,7 @@ class RecordBox {
 
   virtual void ClearRecords() = 0;
   // Called with records in large batches, in the order kept.
-  virtual void AppendRecords(std::span<const std::string> records) = 0;
+  virtual void AppendRecords(std::span<const std::string_view> records) = 0;
 };
 
 // What writing the logs asks of the window: the "WSJT-X format" option and the two path boxes.

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "state/record_store.h"
 
 namespace adif2tabulon {
 
@@ -9,7 +10,7 @@ namespace adif2tabulon {
 // appends its kept records, so the CSV log of a run holds the records of all files converted in it.
 struct RunState {
   // Every CSV record kept since the state was created, in the order kept, duplicates included.
-  std::vector<std::string> ConvertedLines;
+  RecordStore ConvertedLines;
   // The station callsign of the last record that had one; names the output files.
   std::string StationCallsign;
   // The folder the output files go to, ending in a separator.

@@ -4,7 +4,7 @@
 
 namespace adif2tabulon {
 
-void RecordFeed::AppendRecords(std::span<const std::string> records) {
+void RecordFeed::AppendRecords(std::span<const std::string_view> records) {
   std::u16string batch;
   for (std::string_view record : records) {
     if (anyRecord_) batch += lineBreak_;

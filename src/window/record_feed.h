@@ -20,7 +20,7 @@ class RecordFeed : public RecordBox {
 
   // Reading thread. The window clears its box itself before reading starts.
   void ClearRecords() override {}
-  void AppendRecords(std::span<const std::string> records) override;
+  void AppendRecords(std::span<const std::string_view> records) override;
   // Reading thread: no more batches will come.
   void Finish();
 

@@ -19,6 +19,7 @@
 using namespace adif2tabulon;
 using namespace adif2tabulon::fuzz;
 using Window = adif2tabulon::testing::RecordingWindow;
+using adif2tabulon::testing::AsLines;
 namespace fs = std::filesystem;
 
 namespace {
@@ -59,13 +60,45 @@ void CheckKeptRecords(const std::vector<std::string>& kept) {
 }
 
 void CheckWrittenLogs(const RunState& state, const Window& window) {
-  Require(CrLfLines(Read(window.csvPath)) == state.ConvertedLines, "the CSV log holds the records");
+  Require(CrLfLines(Read(window.csvPath)) == AsLines(state.ConvertedLines),
+          "the CSV log holds the records");
   const auto wsjtx = CrLfLines(Read(window.wsjtxPath));
   Require(wsjtx.size() == state.ConvertedLines.size(), "the WSJT-X log has a line per record");
   for (std::size_t i = 0; i < wsjtx.size(); ++i) {
     Require(wsjtx[i] == FirstFieldsText(state.ConvertedLines[i], 12),
             "a WSJT-X line is its record's first 12 fields");
   }
+}
+
+// What reading a log leaves behind: the records kept and shown, the callsign and the error.
+struct Outcome {
+  std::vector<std::string> records;
+  std::vector<std::string> shown;
+  std::string callsign;
+  std::string error;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome OutcomeOf(const RunState& state, const Window& window, std::string error) {
+  return {AsLines(state.ConvertedLines), window.records, state.StationCallsign, std::move(error)};
+}
+
+// A long log is read in pieces converted apart; where the pieces end must change nothing. The
+// bytes are read again from `start` in up to about 16 pieces, ending wherever their size puts
+// them, for comparing with the outcome of reading them in one.
+Outcome LoadInPieces(const RunState& start, const std::string& bytes) {
+  const std::size_t pieceSize = 1 + bytes.size() / (1 + bytes.size() % 16);
+  RunState state = start;
+  Window window;
+  std::istringstream input(bytes);
+  std::string error;
+  try {
+    LoadAdifStream(input, "log.adi", state, window, pieceSize);
+  } catch (const Error& failure) {
+    error = failure.DisplayText();
+  }
+  return OutcomeOf(state, window, std::move(error));
 }
 
 }  // namespace
@@ -75,21 +108,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(log, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
 
   RunState state = RunState::Create((Folder() / "out").string());
-  state.ConvertedLines = {"2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,"};
+  state.ConvertedLines.push_back("2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,");
   state.StationCallsign = "Q0OLD";
   const RunState before = state;
   Window window;
   window.wsjtxTicked = true;
+  std::string error;
   try {
     LoadAdifFile(log.string(), state, window);
-  } catch (const Error& error) {
-    Require(IsOwnMessage(error.DisplayText(), "log.adi"), "a reading error is the program's own");
+  } catch (const Error& failure) {
+    error = failure.DisplayText();
+  }
+  Require(LoadInPieces(before, std::string(reinterpret_cast<const char*>(data), size)) ==
+              OutcomeOf(state, window, error),
+          "reading in pieces gives what one piece gives");
+  if (!error.empty()) {
+    Require(IsOwnMessage(error, "log.adi"), "a reading error is the program's own");
     Require(state.ConvertedLines == before.ConvertedLines &&
                 state.StationCallsign == before.StationCallsign,
             "a failed conversion leaves the run state as it was");
     return 0;
   }
-  const std::vector<std::string> kept(state.ConvertedLines.begin() + 1, state.ConvertedLines.end());
+  const std::vector<std::string> kept(std::next(state.ConvertedLines.begin()),
+                                      state.ConvertedLines.end());
   CheckKeptRecords(kept);
   Require(window.records == kept, "the record box shows the kept records");
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace adif2tabulon {
 namespace {
 
+using testing::AsLines;
 using testing::RecordingWindow;
 using testing::TemporaryFolder;
 using Lines = std::vector<std::string>;
@@ -41,11 +43,11 @@ TEST(LoadAdifStream, OneRecordPerLineKeepsTheLinesWithADate) {
   const LoadSummary summary =
       loaded.Load("ADIF export\r\n<PROGRAMID:3>XYZ\r\n<EOH>\r\n" + Record("Q1AAA") + "\r\n\r\n" +
                   Record("Q1BBB") + "\r\n<CALL:5>Q1CCC\r\nremark\r\n");
-  EXPECT_EQ(loaded.state.ConvertedLines, (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
+  EXPECT_EQ(AsLines(loaded.state.ConvertedLines), (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
   // The header lines and the remark are not contacts; Q1CCC is one without a date.
   EXPECT_EQ(summary.keptRecords, 2u);
   EXPECT_EQ(summary.undatedRecords, 1u);
-  EXPECT_EQ(loaded.window.records, loaded.state.ConvertedLines);
+  EXPECT_EQ(loaded.window.records, AsLines(loaded.state.ConvertedLines));
   EXPECT_EQ(loaded.state.StationCallsign, "Q2BBB");
 }
 
@@ -81,7 +83,7 @@ TEST(LoadAdifStream, ReadsRecordsBetweenEndOfRecordMarkers) {
   for (const auto& c : cases) {
     Loaded loaded;
     loaded.Load(c.bytes);
-    EXPECT_EQ(loaded.state.ConvertedLines, c.records) << c.name;
+    EXPECT_EQ(AsLines(loaded.state.ConvertedLines), c.records) << c.name;
   }
 }
 
@@ -97,27 +99,27 @@ TEST(LoadAdifStream, OneRecordPerLineGivesTheSameRecordsWithOrWithoutMarkers) {
   fromPlain.Load(plain);
   Loaded fromMarked;
   fromMarked.Load(marked);
-  EXPECT_EQ(fromPlain.state.ConvertedLines, fromMarked.state.ConvertedLines);
+  EXPECT_EQ(AsLines(fromPlain.state.ConvertedLines), AsLines(fromMarked.state.ConvertedLines));
   EXPECT_EQ(fromPlain.state.ConvertedLines.size(), 2u);
 }
 
 TEST(LoadAdifStream, LoneCarriageReturnsEndLines) {
   Loaded loaded;
   loaded.Load(Record("Q1AAA") + "\r" + Record("Q1BBB") + "\r");
-  EXPECT_EQ(loaded.state.ConvertedLines, (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
+  EXPECT_EQ(AsLines(loaded.state.ConvertedLines), (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
 }
 
 TEST(LoadAdifStream, StopsAtACtrlZFirstInALine) {
   Loaded loaded;
   loaded.Load(Record("Q1AAA") + "\r\n\x1a" + Record("Q1BBB") + "\r\n");
-  EXPECT_EQ(loaded.state.ConvertedLines, (Lines{Csv("Q1AAA")}));
+  EXPECT_EQ(AsLines(loaded.state.ConvertedLines), (Lines{Csv("Q1AAA")}));
 }
 
 TEST(LoadAdifStream, ConversionsOfOneRunAccumulateDuplicatesIncluded) {
   Loaded loaded;
   loaded.Load(Record("Q1AAA") + "\n" + Record("Q1AAA") + "\n");
   loaded.Load("<QSO_DATE:8>20240105 <STATION_CALLSIGN:5>Q3CCC\n\n   \nremark\n");
-  EXPECT_EQ(loaded.state.ConvertedLines,
+  EXPECT_EQ(AsLines(loaded.state.ConvertedLines),
             (Lines{Csv("Q1AAA"), Csv("Q1AAA"), "2024-01-05,,,,,,,,,,,,Q3CCC,,,,"}));
   // Blank lines and remarks after the last record do not lose the callsign.
   EXPECT_EQ(loaded.state.StationCallsign, "Q3CCC");
@@ -136,7 +138,7 @@ TEST(LoadAdifStream, AFailedConversionLeavesTheRunStateAsItWas) {
   } catch (const RecordError& error) {
     EXPECT_EQ(error.DisplayText(), "'12x' is not a valid integer value.\nLine 5 of log.adi");
   }
-  EXPECT_EQ(loaded.state.ConvertedLines, before.ConvertedLines);
+  EXPECT_EQ(AsLines(loaded.state.ConvertedLines), AsLines(before.ConvertedLines));
   EXPECT_EQ(loaded.state.StationCallsign, before.StationCallsign);
   // The record box still shows what was converted before the failure.
   EXPECT_EQ(loaded.window.records,
@@ -153,6 +155,86 @@ TEST(LoadAdifStream, NamesTheLineWhereAFailingRecordBegins) {
   } catch (const RecordError& error) {
     EXPECT_EQ(error.DisplayText(),
               "'x' is not a valid integer value.\nLine 5 of field per line.adi");
+  }
+}
+
+// Everything a conversion leaves behind, to compare two ways of reading the same log.
+struct Outcome {
+  Lines records;
+  Lines shown;
+  std::string callsign;
+  std::size_t kept = 0;
+  std::size_t undated = 0;
+  std::string error;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+  out << "error '" << outcome.error << "', callsign '" << outcome.callsign << "', kept "
+      << outcome.kept << ", undated " << outcome.undated << ", records:";
+  for (const auto& record : outcome.records) out << "\n  " << record;
+  return out << "\nshown " << outcome.shown.size();
+}
+
+Outcome LoadInPieces(const std::string& bytes, std::size_t pieceSize) {
+  Loaded loaded;
+  loaded.Load(Record("Q0OLD") + "\n");
+  Outcome outcome;
+  std::istringstream input(bytes);
+  try {
+    const LoadSummary summary =
+        LoadAdifStream(input, "log.adi", loaded.state, loaded.window, pieceSize);
+    outcome.kept = summary.keptRecords;
+    outcome.undated = summary.undatedRecords;
+  } catch (const Error& error) {
+    outcome.error = error.DisplayText();
+  }
+  outcome.records = AsLines(loaded.state.ConvertedLines);
+  outcome.shown = loaded.window.records;
+  outcome.callsign = loaded.state.StationCallsign;
+  return outcome;
+}
+
+TEST(LoadAdifStream, ReadingInPiecesChangesNothing) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string manyLines;
+  for (int i = 0; i < 40; ++i) manyLines += Record("Q1A" + std::to_string(i)) + "\r\n";
+  const Case cases[] = {
+      {"a typical export", "ADIF export\n<PROGRAMID:3>XYZ <EOH>\n" + Record("Q1AAA") + " <EOR>\n" +
+                               Record("Q1BBB") + " <EOR>\n"},
+      {"one field per line with blank lines inside a value",
+       "<EOH>\n<QSO_DATE:8>20240102\n<COMMENT:12>one\n   \n\t\n  two\n<STATION_CALLSIGN:5>Q2CCC\n"
+       "<EOR>\n\n   \n<CALL:5>Q1BBB <QSO_DATE:8>20240103 <EOR>"},
+      {"end of header on a later line, records and text after the last marker",
+       "header\nmore header\n<eoh>\n" + Record("Q1AAA") + "<eor>" + Record("Q1BBB") + "<EoR>  \n" +
+           Record("Q1CCC")},
+      {"end of header far from the first end of record",
+       "<QSO_DATE:8>20240101 <EOH>\n" + manyLines + "<EOH>" + Record("Q1YYY") + "<EOR>\n" +
+           Record("Q1ZZZ") + "<EOH><EOR>"},
+      {"a marker only after a Ctrl-Z is none", manyLines + "remark\x1a<EOR>\n" + Record("Q1ZZZ")},
+      {"Ctrl-Z first in a line ends marked records",
+       Record("Q1AAA") + "<EOR>\n" + Record("Q1BBB") + "\n\x1a<EOR>\n" + Record("Q1CCC") + "<EOR>"},
+      {"Ctrl-Z first in a line ends lines", manyLines + "\x1a\n<CALL:x>Q1ZZZ\n"},
+      {"lines without markers", manyLines + "\n  \nremark\n<QSO_DATE:8>20240105\n"},
+      {"lone CR line ends", Record("Q1AAA") + "\r" + Record("Q1BBB") + "\r\r\n" + Record("Q1CCC")},
+      {"an error in a line", manyLines + "<CALL:5>Q1ZZZ <QSO_DATE:1x>2024\n" + manyLines},
+      {"an error in a record over lines",
+       Record("Q1AAA") + "<EOR>\n\n  \n<CALL:5>Q1BBB\n<MODE:x>FT8\n<EOR>\n" + manyLines + "<EOR>"},
+      {"an error after the first record of a piece",
+       manyLines + "<EOR>\n" + manyLines + "<TIME_ON:?>1 <EOR>\n<CALL:$>Q1ZZZ <EOR>\n"},
+      {"a record running over many lines, then an error",
+       "<EOH>" + std::string(3000, '\n') + "<QSO_DATE:8>20240102\n" + std::string(500, ' ') +
+           "\n<CALL:5>Q1AAA <EOR> <CALL:-->\n<EOR>"},
+  };
+  for (const auto& c : cases) {
+    const Outcome whole = LoadInPieces(c.bytes, std::size_t{1} << 20);
+    for (std::size_t pieceSize = 1; pieceSize < 700; pieceSize += pieceSize < 40 ? 1 : 97) {
+      EXPECT_EQ(LoadInPieces(c.bytes, pieceSize), whole) << c.name << ", pieces of " << pieceSize;
+    }
   }
 }
 

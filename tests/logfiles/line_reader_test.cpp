@@ -9,13 +9,20 @@
 namespace adif2tabulon {
 namespace {
 
-std::vector<std::string> LinesOf(const std::string& bytes) {
+// The lines of `bytes`, read in pieces of about `readSize` bytes and split piece by piece.
+std::vector<std::string> LinesOf(const std::string& bytes, std::size_t readSize) {
   std::istringstream input(bytes);
-  LineReader reader(input);
+  LogPieces pieces(input, readSize);
   std::vector<std::string> lines;
-  while (auto line = reader.ReadLine()) {
-    lines.emplace_back(*line);
-    EXPECT_EQ(reader.LineNumber(), lines.size());
+  std::size_t linesBefore = 0;
+  while (auto piece = pieces.Next()) {
+    LineSplitter splitter(piece->Text());
+    while (auto line = splitter.Next()) {
+      lines.emplace_back(*line);
+      EXPECT_EQ(linesBefore + splitter.LineCount(), lines.size());
+    }
+    if (splitter.InputEnded()) break;
+    linesBefore += splitter.LineCount();
   }
   return lines;
 }
@@ -26,7 +33,7 @@ struct LinesCase {
   std::vector<std::string> lines;
 };
 
-TEST(LineReader, SplitsLinesByTheTextFileRules) {
+TEST(LogPieces, SplitLinesByTheTextFileRulesWhereverAReadEnds) {
   const std::string longLine(200000, 'x');
   const std::string chunkMinusOne(65535, 'a');
   const LinesCase cases[] = {
@@ -58,7 +65,12 @@ TEST(LineReader, SplitsLinesByTheTextFileRules) {
       {"lone CR at the end of a read", chunkMinusOne + "\rb", {chunkMinusOne, "b"}},
       {"CR at the very end", "a\r", {"a"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.name;
+  // Reads of one byte end between every CR and LF; 65536 is where the cases above put them.
+  for (const std::size_t readSize : {1, 2, 3, 65536, 1 << 20}) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(LinesOf(c.bytes, readSize), c.lines) << c.name << ", reads of " << readSize;
+    }
+  }
 }
 
 }  // namespace

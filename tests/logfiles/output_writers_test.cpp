@@ -61,8 +61,9 @@ class SaveOutputFilesTest : public ::testing::Test {
 };
 
 TEST_F(SaveOutputFilesTest, WritesTheCsvLogAndTheWsjtxLog) {
-  state.ConvertedLines = {"2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,",
-                          "2024-01-03,,,,Q1BBB,,,,,,,\"Nice QSO, 73\",Q2BBB,JO01,\"R,1\",Ant,"};
+  state.ConvertedLines.push_back("2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,");
+  state.ConvertedLines.push_back(
+      "2024-01-03,,,,Q1BBB,,,,,,,\"Nice QSO, 73\",Q2BBB,JO01,\"R,1\",Ant,");
   state.StationCallsign = "Q2BBB";
   window.wsjtxTicked = true;
   SaveOutputFiles(state, window);
@@ -138,7 +139,7 @@ TEST_F(SaveOutputFilesTest, ACsvLogThatCannotBeCreatedStopsTheWrite) {
 
 TEST_F(SaveOutputFilesTest, AWsjtxLogThatCannotBeCreatedKeepsTheCsvLog) {
   state.StationCallsign = "Q2BBB";
-  state.ConvertedLines = {"2024-01-02,,,,,,,,,,,,,,,,"};
+  state.ConvertedLines.push_back("2024-01-02,,,,,,,,,,,,,,,,");
   window.wsjtxTicked = true;
   std::filesystem::create_directory(folder.Path() / "Q2BBB WSJTX.LOG");
   try {
@@ -173,7 +174,8 @@ class FileSizeLimit {
 
 TEST_F(SaveOutputFilesTest, AWriteThatFailsPartWayLeavesTheEarlierLogWhole) {
   state.StationCallsign = "Q2BBB";
-  state.ConvertedLines.assign(100000, "2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,");
+  for (int i = 0; i < 100000; ++i)
+    state.ConvertedLines.push_back("2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,");
   folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
   {
     const FileSizeLimit limit(64 * 1024);

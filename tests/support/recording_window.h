@@ -2,17 +2,24 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logfiles/window_operations.h"
+#include "state/record_store.h"
 
 namespace adif2tabulon::testing {
+
+// The records as plain strings, for comparing and printing.
+inline std::vector<std::string> AsLines(const RecordStore& records) {
+  return {records.begin(), records.end()};
+}
 
 // A window that remembers what a conversion showed.
 class RecordingWindow : public RecordBox, public OutputWindow {
  public:
   void ClearRecords() override { records.clear(); }
-  void AppendRecords(std::span<const std::string> batch) override {
+  void AppendRecords(std::span<const std::string_view> batch) override {
     records.insert(records.end(), batch.begin(), batch.end());
   }
   void SetCsvPath(const std::string& path) override { csvPath = path; }
