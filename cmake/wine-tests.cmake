@@ -45,3 +45,9 @@ function(adif2tabulon_same_bytes_test)
   set_tests_properties(same_bytes_as_linux PROPERTIES FIXTURES_REQUIRED wine
     SKIP_RETURN_CODE 77 TIMEOUT 600)
 endfunction()
+
+# Linked statically: the programs import Windows' own DLLs only, none of MinGW's run-time DLLs
+# (libstdc++-6, libgcc_s_seh-1, libwinpthread-1), so they run on Windows as they are.
+add_test(NAME cli_needs_no_mingw_dlls
+  COMMAND bash -c "${CMAKE_OBJDUMP} -p \"$1\" | grep 'DLL Name:' && ! ${CMAKE_OBJDUMP} -p \"$1\" | grep -i 'DLL Name: lib'"
+    -- $<TARGET_FILE:adif2tabulon-cli>)
