@@ -2,20 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/process.h"
+#include "support/system_messages.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {
 namespace {
 
+using testing::kSeparator;
 using testing::ReadBytes;
 using testing::RunProcess;
 using testing::RunProcessReading;
 using testing::TemporaryFolder;
+using testing::Utf8;
 using Names = std::vector<std::string>;
 
 const std::filesystem::path kFixtures = ADIF2TABULON_FIXTURES;
@@ -60,8 +64,8 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
         {"--wsjtx", "--output-dir", out.Path().string(), Fixture(fixture + ".adi")}, out.Path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, Gave(Fixture(fixture + ".adi"), c.counts));
-    EXPECT_EQ(result.out, out.Path().string() + "/" + csvName + "\n" + out.Path().string() + "/" +
-                              wsjtxName + "\n");
+    EXPECT_EQ(result.out, out.Path().string() + kSeparator + csvName + "\n" + out.Path().string() +
+                              kSeparator + wsjtxName + "\n");
     EXPECT_EQ(out.FileNames(), (Names{wsjtxName, csvName}));
     EXPECT_EQ(ReadBytes(out.Path() / csvName), ReadBytes(Fixture(fixture + ".expected.csv")));
     EXPECT_EQ(ReadBytes(out.Path() / wsjtxName), ReadBytes(Fixture(fixture + ".expected.wsjtx")));
@@ -72,8 +76,8 @@ TEST(Cli, WritesIntoTheCurrentFolderAndOnlyTheCsvLogByDefault) {
   TemporaryFolder out;
   const auto result = RunCli({Fixture("one-record-per-line.adi")}, out.Path());
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  const auto cwd = std::filesystem::canonical(out.Path()).string();
-  EXPECT_EQ(result.out, cwd + "/Tabulon_local_log Q2BBB.csv\n");
+  const auto cwd = Utf8(std::filesystem::canonical(out.Path()));
+  EXPECT_EQ(result.out, cwd + kSeparator + "Tabulon_local_log Q2BBB.csv\n");
   EXPECT_EQ(out.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
 }
 
@@ -119,8 +123,8 @@ TEST(Cli, AFileErrorNamesTheFile) {
   EXPECT_EQ(noFolder.exitCode, 1);
   // That error quotes the path already.
   EXPECT_EQ(noFolder.err, "adif2tabulon-cli: Cannot create file \"" +
-                              (out.Path() / "none").string() +
-                              "/Tabulon_local_log Q2BBB.csv\". No such file or directory.\n");
+                              (out.Path() / "none").string() + kSeparator +
+                              "Tabulon_local_log Q2BBB.csv\". " + testing::kNoSuchFolder + "\n");
   EXPECT_EQ(out.FileNames(), Names{});
 }
 
@@ -131,9 +135,40 @@ TEST(Cli, PrintsTheCsvPathWhenOnlyTheWsjtxLogFails) {
       RunCli({"--wsjtx", "--output-dir", out.Path().string(), Fixture("one-record-per-line.adi")},
              out.Path());
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out, out.Path().string() + "/Tabulon_local_log Q2BBB.csv\n");
-  EXPECT_EQ(result.err,
-            "adif2tabulon-cli: " + out.Path().string() + "/Q2BBB WSJTX.LOG: File access denied.\n");
+  EXPECT_EQ(result.out, out.Path().string() + kSeparator + "Tabulon_local_log Q2BBB.csv\n");
+  EXPECT_EQ(result.err, "adif2tabulon-cli: " + out.Path().string() + kSeparator +
+                            "Q2BBB WSJTX.LOG: File access denied.\n");
+}
+
+// Names outside the system's code page, given on the command line, in the current folder and in
+// the log, reach the files and the printed paths unchanged.
+TEST(Cli, HandlesNamesFoldersAndCallsignsOutsideAnyCodePage) {
+  TemporaryFolder run;
+  const std::string current = "Жук λ";
+  std::filesystem::create_directories(run.Path() / testing::PathOf(current + "/out-日志"));
+  run.Write(current + "/Журнал.adi",
+            "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <STATION_CALLSIGN:9>Ñ1ÅÆ/P\n");
+  const auto folder = run.Path() / testing::PathOf(current);
+  const std::string csvName = "Tabulon_local_log Ñ1ÅÆ_P.csv";
+
+  const auto intoCurrent = RunCli({"Журнал.adi"}, folder);
+  EXPECT_EQ(intoCurrent.exitCode, 0) << intoCurrent.err;
+  EXPECT_EQ(intoCurrent.out,
+            Utf8(std::filesystem::canonical(folder)) + kSeparator + csvName + "\n");
+  EXPECT_EQ(ReadBytes(folder / testing::PathOf(csvName)),
+            "2024-01-02,,,,Q1AAA,,,,,,,,Ñ1ÅÆ/P,,,,\r\n");
+
+  const auto intoFolder = RunCli({"--wsjtx", "--output-dir", "out-日志", "Журнал.adi"}, folder);
+  EXPECT_EQ(intoFolder.exitCode, 0) << intoFolder.err;
+  EXPECT_EQ(intoFolder.out,
+            "out-日志" + kSeparator + csvName + "\nout-日志" + kSeparator + "Ñ1ÅÆ_P WSJTX.LOG\n");
+  std::vector<std::string> written;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(folder / testing::PathOf("out-日志"))) {
+    written.push_back(Utf8(entry.path().filename()));
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (Names{csvName, "Ñ1ÅÆ_P WSJTX.LOG"}));
 }
 
 TEST(Cli, AnswersUsageHelpAndVersion) {
@@ -181,8 +216,8 @@ TEST(Cli, TellsWhatEachFileGaveAndWarnsOfAFileWithoutContacts) {
   const auto result =
       RunCli({"mixed.adi", "header-only.adi", "empty.adi", "undated.adi"}, out.Path());
   EXPECT_EQ(result.exitCode, 0);
-  const auto cwd = std::filesystem::canonical(out.Path()).string();
-  EXPECT_EQ(result.out, cwd + "/Tabulon_local_log Q2BBB.csv\n");
+  EXPECT_EQ(result.out, Utf8(std::filesystem::canonical(out.Path())) + kSeparator +
+                            "Tabulon_local_log Q2BBB.csv\n");
   EXPECT_EQ(result.err,
             Gave("mixed.adi", "2 contacts kept, 1 record skipped for having no date") +
                 Gave("header-only.adi", "0 contacts kept, 0 records skipped for having no date") +
