@@ -24,10 +24,12 @@ for folder in "$@"; do
     [ -e "$log" ] || continue
     rm -rf "$work/linux" "$work/windows"
     mkdir "$work/linux" "$work/windows"
-    (cd "$work/linux" && "$linux_cli" --wsjtx "$log" >/dev/null 2>"$work/linux.err")
+    # Both name the log the same way, from its own folder, so their messages can be compared.
+    (cd "$folder" && "$linux_cli" --wsjtx --output-dir "$work/linux" "$(basename "$log")" \
+      >/dev/null 2>"$work/linux.err")
     linux_exit=$?
-    (cd "$work/windows" && "$wine_run" "$windows_cli" --wsjtx "Z:$log" >/dev/null \
-      2>"$work/windows.err")
+    (cd "$folder" && "$wine_run" "$windows_cli" --wsjtx --output-dir "Z:$work/windows" \
+      "$(basename "$log")" >/dev/null 2>"$work/windows.err")
     windows_exit=$?
     compared=$((compared + 1))
     if [ "$linux_exit" != "$windows_exit" ] ||
