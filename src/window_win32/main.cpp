@@ -1,7 +1,8 @@
 // adif2tabulon.exe: the window program on Windows.
 
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include "window_win32/Unit1.h"
 
