@@ -1,6 +1,5 @@
 // adif2tabulon-cli: converts ADIF logs as the window does, for scripts and batch use.
 
-#include <csignal>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/program_start.h"
 #include "conversion/errors.h"
 #include "logfiles/adif_reader.h"
 #include "logfiles/output_writers.h"
@@ -106,9 +106,8 @@ int Convert(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file-size limit must surface as a write error, not kill the program mid-file.
-  std::signal(SIGXFSZ, SIG_IGN);
-  const std::span<char*> arguments(argv + 1, argc - 1);
+  adif2tabulon::cli::ProgramStart start(argc, argv);
+  const std::span<char*> arguments = start.Arguments();
   for (const std::string_view argument : arguments) {
     if (argument == "--") break;
     if (argument == "--help") {

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <span>
 #include <vector>
 
 #include "conversion/record.h"
 #include "conversion/text.h"
+#include "files/files.h"
 #include "logfiles/io_error.h"
 #include "logfiles/line_reader.h"
 
@@ -178,14 +177,8 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
 
 LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox) {
   recordBox.ClearRecords();
-  std::ifstream file;
-  errno = 0;
-  file.open(fileName, std::ios::binary);
-  if (!file.is_open()) throw IoErrorFor(errno != 0 ? errno : EIO);
-  std::error_code ignored;
-  if (std::filesystem::is_directory(fileName, ignored)) throw IoErrorFor(EISDIR);
-  return LoadAdifStream(file, std::filesystem::path(fileName).filename().string(), state,
-                        recordBox);
+  const auto file = files::OpenLogForReading(fileName);
+  return LoadAdifStream(*file, files::FileNameOf(fileName), state, recordBox);
 }
 
 }  // namespace adif2tabulon

@@ -1,6 +1,6 @@
 #include "logfiles/replacing_file.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <random>
 
 #include "logfiles/io_error.h"
@@ -24,48 +24,76 @@ std::string RandomSuffix() {
 ReplacingFile::ReplacingFile(std::string targetPath, CreateFailure createFailure)
     : targetPath_(std::move(targetPath)),
       createFailure_(createFailure),
-      // Made before the file, so that nothing can fail between creating it and owning it. The C
-      // library ignores the size asked for unless it is given the buffer itself.
+      // Made before the file, so that nothing can fail between creating it and owning it.
       buffer_(std::make_unique_for_overwrite<char[]>(kWriteBuffer)) {
-  for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
+  for (int attempt = 1; !file_; ++attempt) {
     std::string candidate = targetPath_ + RandomSuffix();
-    errno = 0;
-    // "x": never take over a file that is already there, whoever made it.
-    file_ = std::fopen(candidate.c_str(), "wbx");
-    if (file_ != nullptr) temporaryPath_ = std::move(candidate);
-    if (file_ == nullptr && errno != EEXIST) Fail(errno, true);
+    try {
+      // Never takes over a file that is already there, whoever made it.
+      file_ = files::File::CreateNew(candidate);
+      temporaryPath_ = std::move(candidate);
+    } catch (const files::SystemError& error) {
+      if (!error.NameTaken() || attempt == kNameAttempts) Fail(error.Number(), true);
+    }
   }
-  if (file_ == nullptr) Fail(EEXIST, true);
-  std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
 }
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
 void ReplacingFile::WriteLine(std::string_view line) {
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-      std::fwrite("\r\n", 1, 2, file_) != 2) {
-    Fail(errno, false);
+  Write(line);
+  Write("\r\n");
+}
+
+void ReplacingFile::Write(std::string_view bytes) {
+  if (buffered_ + bytes.size() > kWriteBuffer) WriteBuffered();
+  if (bytes.size() > kWriteBuffer) {
+    try {
+      file_->Write(bytes);
+    } catch (const files::SystemError& error) {
+      Fail(error.Number(), false);
+    }
+    return;
   }
+  std::copy(bytes.begin(), bytes.end(), buffer_.get() + buffered_);
+  buffered_ += bytes.size();
+}
+
+void ReplacingFile::WriteBuffered() {
+  try {
+    file_->Write(std::string_view(buffer_.get(), buffered_));
+  } catch (const files::SystemError& error) {
+    Fail(error.Number(), false);
+  }
+  buffered_ = 0;
 }
 
 void ReplacingFile::Commit() {
-  if (std::fflush(file_) != 0) Fail(errno, false);
-  const int closed = std::fclose(file_);
-  file_ = nullptr;
-  if (closed != 0) Fail(errno, false);
-  if (std::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) Fail(errno, true);
+  WriteBuffered();
+  try {
+    // On the disk before it takes the target's name: otherwise, after a power cut, the name could
+    // point at a file whose contents never got there.
+    file_->FlushToDisk();
+    file_->Close();
+  } catch (const files::SystemError& error) {
+    Fail(error.Number(), false);
+  }
+  file_.reset();
+  try {
+    files::PutInPlace(temporaryPath_, targetPath_);
+  } catch (const files::SystemError& error) {
+    Fail(error.Number(), true);
+  }
   temporaryPath_.clear();
 }
 
 void ReplacingFile::Discard() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
-  if (!temporaryPath_.empty()) std::remove(temporaryPath_.c_str());
+  file_.reset();
+  if (!temporaryPath_.empty()) files::RemoveFileQuietly(temporaryPath_);
   temporaryPath_.clear();
 }
 
 void ReplacingFile::Fail(int errorNumber, bool creating) {
-  if (errorNumber == 0) errorNumber = EIO;
   Discard();
   if (creating && createFailure_ == CreateFailure::kCannotCreateFile) {
     throw CannotCreateFileError(targetPath_, errorNumber);

@@ -1,15 +1,18 @@
 #pragma once
 
-#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "files/files.h"
+
 namespace adif2tabulon {
 
-// Writes a file beside `targetPath` and puts it in the target's place only once it is complete,
-// so an earlier log of that name is either replaced whole or left exactly as it was.
-// Errors are reported as IoError naming the target, never the temporary file.
+// Writes a file beside `targetPath` and puts it in the target's place only once it is complete
+// and on the disk, so an earlier log of that name is either replaced whole or left exactly as it
+// was, even across a power cut. Errors are reported as IoError naming the target, never the
+// temporary file.
 class ReplacingFile {
  public:
   // How a failure to create the file is worded: the CSV log says "Cannot create file", the
@@ -28,14 +31,17 @@ class ReplacingFile {
   void Commit();
 
  private:
+  void Write(std::string_view bytes);
+  void WriteBuffered();
   [[noreturn]] void Fail(int errorNumber, bool creating);
   void Discard();
 
   std::string targetPath_;
   std::string temporaryPath_;
   CreateFailure createFailure_;
-  std::unique_ptr<char[]> buffer_;  // outlives file_, which writes through it
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffered_ = 0;
+  std::optional<files::File> file_;
 };
 
 }  // namespace adif2tabulon

@@ -1,14 +1,14 @@
 #include "state/run_state.h"
 
-#include <filesystem>
+#include "files/files.h"
 
 namespace adif2tabulon {
 
-RunState RunState::Create() { return Create(std::filesystem::current_path().string()); }
+RunState RunState::Create() { return Create(files::CurrentFolder()); }
 
 RunState RunState::Create(const std::string& folder) {
   RunState state;
-  state.WorkFolder = folder + '/';
+  state.WorkFolder = folder + files::kFolderSeparator;
   return state;
 }
 

@@ -2,19 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/process.h"
+#include "support/system_messages.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {
 namespace {
 
+using testing::kSeparator;
 using testing::ReadBytes;
 using testing::RunProcess;
 using testing::TemporaryFolder;
+using testing::Utf8;
 using Names = std::vector<std::string>;
 
 const std::filesystem::path kFixtures = ADIF2TABULON_FIXTURES;
@@ -47,8 +51,8 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
         {"--wsjtx", "--output-dir", out.Path().string(), Fixture(fixture + ".adi")}, out.Path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, out.Path().string() + "/" + csvName + "\n" + out.Path().string() + "/" +
-                              wsjtxName + "\n");
+    EXPECT_EQ(result.out, out.Path().string() + kSeparator + csvName + "\n" + out.Path().string() +
+                              kSeparator + wsjtxName + "\n");
     EXPECT_EQ(out.FileNames(), (Names{wsjtxName, csvName}));
     EXPECT_EQ(ReadBytes(out.Path() / csvName), ReadBytes(Fixture(fixture + ".expected.csv")));
     EXPECT_EQ(ReadBytes(out.Path() / wsjtxName), ReadBytes(Fixture(fixture + ".expected.wsjtx")));
@@ -59,8 +63,8 @@ TEST(Cli, WritesIntoTheCurrentFolderAndOnlyTheCsvLogByDefault) {
   TemporaryFolder out;
   const auto result = RunCli({Fixture("one-record-per-line.adi")}, out.Path());
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  const auto cwd = std::filesystem::canonical(out.Path()).string();
-  EXPECT_EQ(result.out, cwd + "/Tabulon_local_log Q2BBB.csv\n");
+  const auto cwd = Utf8(std::filesystem::canonical(out.Path()));
+  EXPECT_EQ(result.out, cwd + kSeparator + "Tabulon_local_log Q2BBB.csv\n");
   EXPECT_EQ(out.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
 }
 
@@ -99,8 +103,8 @@ TEST(Cli, ReportsFileErrorsInTheErrorBoxWording) {
       RunCli({"--output-dir", (out.Path() / "none").string(), Fixture("one-record-per-line.adi")},
              out.Path());
   EXPECT_EQ(noFolder.exitCode, 1);
-  EXPECT_EQ(noFolder.err, "Cannot create file \"" + (out.Path() / "none").string() +
-                              "/Tabulon_local_log Q2BBB.csv\". No such file or directory.\n");
+  EXPECT_EQ(noFolder.err, "Cannot create file \"" + (out.Path() / "none").string() + kSeparator +
+                              "Tabulon_local_log Q2BBB.csv\". " + testing::kNoSuchFolder + "\n");
   EXPECT_EQ(out.FileNames(), Names{});
 }
 
@@ -111,8 +115,39 @@ TEST(Cli, PrintsTheCsvPathWhenOnlyTheWsjtxLogFails) {
       RunCli({"--wsjtx", "--output-dir", out.Path().string(), Fixture("one-record-per-line.adi")},
              out.Path());
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out, out.Path().string() + "/Tabulon_local_log Q2BBB.csv\n");
+  EXPECT_EQ(result.out, out.Path().string() + kSeparator + "Tabulon_local_log Q2BBB.csv\n");
   EXPECT_EQ(result.err, "File access denied.\n");
+}
+
+// Names outside the system's code page, given on the command line, in the current folder and in
+// the log, reach the files and the printed paths unchanged.
+TEST(Cli, HandlesNamesFoldersAndCallsignsOutsideAnyCodePage) {
+  TemporaryFolder run;
+  const std::string current = "Жук λ";
+  std::filesystem::create_directories(run.Path() / testing::PathOf(current + "/out-日志"));
+  run.Write(current + "/Журнал.adi",
+            "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <STATION_CALLSIGN:9>Ñ1ÅÆ/P\n");
+  const auto folder = run.Path() / testing::PathOf(current);
+  const std::string csvName = "Tabulon_local_log Ñ1ÅÆ_P.csv";
+
+  const auto intoCurrent = RunCli({"Журнал.adi"}, folder);
+  EXPECT_EQ(intoCurrent.exitCode, 0) << intoCurrent.err;
+  EXPECT_EQ(intoCurrent.out,
+            Utf8(std::filesystem::canonical(folder)) + kSeparator + csvName + "\n");
+  EXPECT_EQ(ReadBytes(folder / testing::PathOf(csvName)),
+            "2024-01-02,,,,Q1AAA,,,,,,,,Ñ1ÅÆ/P,,,,\r\n");
+
+  const auto intoFolder = RunCli({"--wsjtx", "--output-dir", "out-日志", "Журнал.adi"}, folder);
+  EXPECT_EQ(intoFolder.exitCode, 0) << intoFolder.err;
+  EXPECT_EQ(intoFolder.out,
+            "out-日志" + kSeparator + csvName + "\nout-日志" + kSeparator + "Ñ1ÅÆ_P WSJTX.LOG\n");
+  std::vector<std::string> written;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(folder / testing::PathOf("out-日志"))) {
+    written.push_back(Utf8(entry.path().filename()));
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (Names{csvName, "Ñ1ÅÆ_P WSJTX.LOG"}));
 }
 
 TEST(Cli, AnswersUsageHelpAndVersion) {

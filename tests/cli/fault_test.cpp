@@ -1,8 +1,12 @@
 // Broken inputs and failing disks, through the real adif2tabulon-cli: each case checks the exit
 // code, the exact message, and every file left in the folders afterwards.
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -14,16 +18,19 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/system_messages.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kSeparator;
 using testing::ProcessResult;
 using testing::ReadBytes;
 using testing::RunProcess;
 using testing::TemporaryFolder;
+using testing::Utf8;
 using Files = std::map<std::string, std::string>;
 
 const std::string kEarlierLog = "2020-01-01,,,,Q0OLD,,,,,,,,Q2BBB,,,,\r\n";
@@ -32,7 +39,7 @@ const std::string kEarlierLog = "2020-01-01,,,,Q0OLD,,,,,,,,Q2BBB,,,,\r\n";
 Files Snapshot(const fs::path& folder) {
   Files files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(entry.path(), folder).string();
+    const std::string name = Utf8(fs::relative(entry.path(), folder));
     files[name] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
   }
   return files;
@@ -61,6 +68,7 @@ class FaultTest : public ::testing::Test {
     return RunProcess(ADIF2TABULON_CLI, arguments, folder.Path(), limits);
   }
 
+#ifndef _WIN32
   // Runs the converter as an ordinary user, for whom file modes count even where the tests run
   // as root.
   ProcessResult CliWithoutPrivileges(std::vector<std::string> arguments) const {
@@ -76,6 +84,7 @@ class FaultTest : public ::testing::Test {
     if (access("/usr/bin/setpriv", X_OK) != 0) return false;
     return CliWithoutPrivileges({"--version"}).exitCode == 0;
   }
+#endif
 
   TemporaryFolder folder;
   std::string input;
@@ -103,6 +112,9 @@ TEST_F(FaultTest, AnInputThatCannotBeReadWritesNothing) {
 }
 
 TEST_F(FaultTest, AnUnreadableInputIsDenied) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs POSIX file modes; on Windows a file held open stands for it";
+#else
   if (!CanDropPrivileges()) GTEST_SKIP() << "cannot run the converter as an ordinary user here";
   fs::permissions(folder.Path(), fs::perms::all);
   fs::permissions(out(), fs::perms::all);
@@ -112,6 +124,7 @@ TEST_F(FaultTest, AnUnreadableInputIsDenied) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "File access denied.\n");
   EXPECT_EQ(Snapshot(out()), before);
+#endif
 }
 
 TEST_F(FaultTest, AnOutputThatCannotBeCreatedLeavesTheEarlierLog) {
@@ -124,14 +137,16 @@ TEST_F(FaultTest, AnOutputThatCannotBeCreatedLeavesTheEarlierLog) {
   const fs::path csv = out() / "Tabulon_local_log Q2BBB.csv";
   const Case cases[] = {
       {"folder missing", [] {}, folder.Path() / "none",
-       "Cannot create file \"" + (folder.Path() / "none").string() +
-           "/Tabulon_local_log Q2BBB.csv\". No such file or directory.\n"},
+       "Cannot create file \"" + (folder.Path() / "none").string() + kSeparator +
+           "Tabulon_local_log Q2BBB.csv\". " + testing::kNoSuchFolder + "\n"},
       {"name taken by a folder",
        [&] {
          fs::remove(csv);
          fs::create_directory(csv);
        },
-       out(), "Cannot create file \"" + csv.string() + "\". Is a directory.\n"},
+       out(),
+       "Cannot create file \"" + out().string() + kSeparator + "Tabulon_local_log Q2BBB.csv\". " +
+           testing::kNameIsAFolder + "\n"},
   };
   for (const auto& c : cases) {
     c.setUp();
@@ -145,6 +160,9 @@ TEST_F(FaultTest, AnOutputThatCannotBeCreatedLeavesTheEarlierLog) {
 }
 
 TEST_F(FaultTest, AnOutputFolderThatCannotBeWrittenLeavesTheEarlierLog) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs POSIX file modes; on Windows a read-only log stands for it";
+#else
   if (!CanDropPrivileges()) GTEST_SKIP() << "cannot run the converter as an ordinary user here";
   fs::permissions(folder.Path(), fs::perms::all);
   fs::permissions(input, fs::perms::owner_all | fs::perms::others_read | fs::perms::group_read);
@@ -156,9 +174,13 @@ TEST_F(FaultTest, AnOutputFolderThatCannotBeWrittenLeavesTheEarlierLog) {
   EXPECT_EQ(result.err, "Cannot create file \"" + out().string() +
                             "/Tabulon_local_log Q2BBB.csv\". Permission denied.\n");
   EXPECT_EQ(Snapshot(out()), before);
+#endif
 }
 
 TEST_F(FaultTest, AWriteThatFailsPartWayLeavesTheEarlierLog) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit to make a write fail part-way";
+#else
   input = folder.Write("log.adi", Contacts(5000));
   const Files before = Snapshot(out());
   const auto result =
@@ -166,6 +188,7 @@ TEST_F(FaultTest, AWriteThatFailsPartWayLeavesTheEarlierLog) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "I/O error 27.\n");  // EFBIG: the file grew past the limit
   EXPECT_EQ(Snapshot(out()), before);
+#endif
 }
 
 TEST_F(FaultTest, AConversionErrorOnALateRecordWritesNothing) {
@@ -259,6 +282,76 @@ TEST_F(FaultTest, BinaryGarbageEndsInAResultOrOurError) {
     }
   }
 }
+
+#ifdef _WIN32
+const std::string kConvertedContact = "2024-01-02,12:34:56,,,Q1AAA,,,,,,,,Q2BBB,,,,\r\n";
+
+// Another program holding a file open without sharing it, as the Tabulon log program holds its
+// log or a spreadsheet the CSV file it shows.
+class HeldOpen {
+ public:
+  explicit HeldOpen(const fs::path& file)
+      : handle_(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (handle_ == INVALID_HANDLE_VALUE) ADD_FAILURE() << "cannot hold " << Utf8(file);
+  }
+  ~HeldOpen() { CloseHandle(handle_); }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+TEST_F(FaultTest, AFileHeldOpenByAnotherProgramEndsInAClearErrorAndLosesNothing) {
+  const std::string csvName = "Tabulon_local_log Q2BBB.csv";
+  folder.Write("out/Q2BBB WSJTX.LOG", "earlier WSJT-X log\r\n");
+  struct Case {
+    const char* name;
+    fs::path held;
+    std::string err;
+    std::string out;
+    bool csvReplaced;
+  };
+  const Case cases[] = {
+      {"the CSV log", out() / csvName,
+       "Cannot create file \"" + out().string() + kSeparator + csvName + "\". " +
+           testing::kSharingViolation + "\n",
+       "", false},
+      // The CSV log is in place by then; only the WSJT-X log fails.
+      {"the WSJT-X log", out() / "Q2BBB WSJTX.LOG", "I/O error 32.\n",
+       out().string() + kSeparator + csvName + "\n", true},
+      {"the input", input, "I/O error 32.\n", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.Write("out/" + csvName, kEarlierLog);
+    Files expected = Snapshot(out());
+    ProcessResult result;
+    {
+      const HeldOpen held(c.held);
+      result = Cli({"--wsjtx", "--output-dir", out().string(), input});
+    }
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, c.out);
+    if (c.csvReplaced) expected[csvName] = Repeated(kConvertedContact, 3);
+    EXPECT_EQ(Snapshot(out()), expected);
+  }
+}
+
+TEST_F(FaultTest, AReadOnlyEarlierLogIsRefusedAndKept) {
+  const fs::path csv = out() / "Tabulon_local_log Q2BBB.csv";
+  ASSERT_TRUE(SetFileAttributesW(csv.c_str(), FILE_ATTRIBUTE_READONLY));
+  const Files before = Snapshot(out());
+  const auto result = Cli({"--wsjtx", "--output-dir", out().string(), input});
+  SetFileAttributesW(csv.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err,
+            "Cannot create file \"" + csv.string() + "\". " + testing::kAccessDenied + "\n");
+  EXPECT_EQ(Snapshot(out()), before);
+}
+#endif
 
 }  // namespace
 }  // namespace adif2tabulon

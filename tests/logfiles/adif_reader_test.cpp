@@ -158,14 +158,15 @@ TEST(LoadAdifStream, NamesTheLineWhereAFailingRecordBegins) {
 
 TEST(LoadAdifFile, ReadsAFileAndNamesItWithoutItsFolder) {
   TemporaryFolder folder;
-  const std::string path = folder.Write("bad.adi", Record("Q1AAA") + "\n<CALL:$>Q1BBB\n");
+  // A name outside any one code page: the program holds it as UTF-8.
+  const std::string path = folder.Write("Журнал λ.adi", Record("Q1AAA") + "\n<CALL:$>Q1BBB\n");
   Loaded loaded;
   loaded.window.records = {"from an earlier file"};
   try {
     LoadAdifFile(path, loaded.state, loaded.window);
     FAIL() << "no error";
   } catch (const RecordError& error) {
-    EXPECT_EQ(error.DisplayText(), "'$' is not a valid integer value.\nLine 2 of bad.adi");
+    EXPECT_EQ(error.DisplayText(), "'$' is not a valid integer value.\nLine 2 of Журнал λ.adi");
   }
   EXPECT_EQ(loaded.window.records, (Lines{Csv("Q1AAA")}));
 }
@@ -180,7 +181,12 @@ TEST(LoadAdifFile, ReportsAFileThatCannotBeOpened) {
       {(folder.Path() / "missing.adi").string(), "File not found."},
       {(folder.Path() / "missing" / "log.adi").string(), "File not found."},
       {folder.Path().string(), "File access denied."},
+#ifdef _WIN32
+      // Wine reports a name past 255 characters as not found; Windows as too long.
+      {(folder.Path() / "what?.adi").string(), "Invalid filename."},
+#else
       {(folder.Path() / std::string(300, 'n')).string(), "Invalid filename."},
+#endif
   };
   for (const auto& c : cases) {
     Loaded loaded;

@@ -1,9 +1,13 @@
 #include "logfiles/output_writers.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -11,6 +15,7 @@
 
 #include "logfiles/io_error.h"
 #include "support/recording_window.h"
+#include "support/system_messages.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {
@@ -19,6 +24,7 @@ namespace {
 using testing::ReadBytes;
 using testing::RecordingWindow;
 using testing::TemporaryFolder;
+using testing::Utf8;
 using Names = std::vector<std::string>;
 
 TEST(GetCsvField, CutsTheIndexedPiece) {
@@ -54,7 +60,7 @@ TEST(FileNameSafe, ReplacesWhatCannotStandInAFileName) {
 class SaveOutputFilesTest : public ::testing::Test {
  protected:
   TemporaryFolder folder;
-  RunState state = RunState::Create(folder.Path().string());
+  RunState state = RunState::Create(Utf8(folder.Path()));
   RecordingWindow window;
 
   std::string Output(const std::string& name) const { return ReadBytes(folder.Path() / name); }
@@ -112,13 +118,14 @@ TEST_F(SaveOutputFilesTest, ACsvLogThatCannotBeCreatedStopsTheWrite) {
     std::string message;
   };
   std::filesystem::create_directory(folder.Path() / "Tabulon_local_log Q2BBB.csv");
+  const std::string missing = Utf8(folder.Path() / "missing");
   const Case cases[] = {
-      {"folder missing", (folder.Path() / "missing").string(),
-       "Cannot create file \"" + (folder.Path() / "missing").string() +
-           "/Tabulon_local_log Q2BBB.csv\". No such file or directory."},
-      {"name taken by a folder", folder.Path().string(),
-       "Cannot create file \"" + folder.Path().string() +
-           "/Tabulon_local_log Q2BBB.csv\". Is a directory."},
+      {"folder missing", missing,
+       "Cannot create file \"" + missing + testing::kSeparator + "Tabulon_local_log Q2BBB.csv\". " +
+           testing::kNoSuchFolder},
+      {"name taken by a folder", Utf8(folder.Path()),
+       "Cannot create file \"" + Utf8(folder.Path()) + testing::kSeparator +
+           "Tabulon_local_log Q2BBB.csv\". " + testing::kNameIsAFolder},
   };
   for (const auto& c : cases) {
     state = RunState::Create(c.workFolder);
@@ -151,6 +158,50 @@ TEST_F(SaveOutputFilesTest, AWsjtxLogThatCannotBeCreatedKeepsTheCsvLog) {
   EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
 }
 
+TEST_F(SaveOutputFilesTest, ReplacesAnEarlierLogAndKeepsItsPermissionBits) {
+  state.StationCallsign = "Q2BBB";
+  state.ConvertedLines = {"2024-01-02,,,,,,,,,,,,,,,,"};
+  window.wsjtxTicked = true;
+  const std::string csv = folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
+  folder.Write("Q2BBB WSJTX.LOG", "earlier log\r\n");
+#ifndef _WIN32
+  // Modes a new file would not get from the usual umask.
+  ASSERT_EQ(chmod(csv.c_str(), 0640), 0);
+  ASSERT_EQ(chmod((folder.Path() / "Q2BBB WSJTX.LOG").c_str(), 0604), 0);
+#endif
+  SaveOutputFiles(state, window);
+  SaveOutputFiles(state, window);  // replacing the log it wrote itself, too
+  EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"), "2024-01-02,,,,,,,,,,,,,,,,\r\n");
+  EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), "2024-01-02,,,,,,,,,,,,\r\n");
+  EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
+#ifndef _WIN32
+  struct stat status {};
+  ASSERT_EQ(stat(csv.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  ASSERT_EQ(stat((folder.Path() / "Q2BBB WSJTX.LOG").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+#endif
+}
+
+// File names are UTF-8 inside the program, whatever the system's code page.
+TEST_F(SaveOutputFilesTest, WritesIntoFoldersAndNamesOutsideAnyCodePage) {
+  const std::string outFolder = Utf8(folder.Path()) + testing::kSeparator + "out-Жук λ";
+  std::filesystem::create_directory(testing::PathOf(outFolder));
+  state = RunState::Create(outFolder);
+  state.StationCallsign = "Ñ1ÅÆ/日";
+  state.ConvertedLines = {"2024-01-02,,,,,,,,,,,,,,,,"};
+  window.wsjtxTicked = true;
+  SaveOutputFiles(state, window);
+  EXPECT_EQ(window.csvPath, outFolder + testing::kSeparator + "Tabulon_local_log Ñ1ÅÆ_日.csv");
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(testing::PathOf(outFolder))) {
+    written.push_back(Utf8(entry.path().filename()));
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (Names{"Tabulon_local_log Ñ1ÅÆ_日.csv", "Ñ1ÅÆ_日 WSJTX.LOG"}));
+}
+
+#ifndef _WIN32
 // Lowers this process's file-size limit for one test, so that a write fails part-way.
 class FileSizeLimit {
  public:
@@ -171,7 +222,12 @@ class FileSizeLimit {
   void (*previousHandler_)(int) = nullptr;
 };
 
+#endif
+
 TEST_F(SaveOutputFilesTest, AWriteThatFailsPartWayLeavesTheEarlierLogWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit to make a write fail part-way";
+#else
   state.StationCallsign = "Q2BBB";
   state.ConvertedLines.assign(100000, "2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,");
   folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
@@ -186,6 +242,7 @@ TEST_F(SaveOutputFilesTest, AWriteThatFailsPartWayLeavesTheEarlierLogWhole) {
   }
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"), "earlier log\r\n");
   EXPECT_EQ(folder.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "files/files.h"
+#include "support/temporary_folder.h"
+
 namespace adif2tabulon {
 namespace {
 
@@ -11,12 +14,35 @@ TEST(RunState, StartsEmptyWritingToTheCurrentFolder) {
   const RunState state = RunState::Create();
   EXPECT_TRUE(state.ConvertedLines.empty());
   EXPECT_EQ(state.StationCallsign, "");
+#ifdef _WIN32
+  EXPECT_EQ(state.WorkFolder, testing::Utf8(std::filesystem::current_path()) + "\\");
+#else
   EXPECT_EQ(state.WorkFolder, std::filesystem::current_path().string() + "/");
+#endif
 }
 
 TEST(RunState, AppendsTheSeparatorWithoutLooking) {
+#ifdef _WIN32
+  EXPECT_EQ(RunState::Create("C:\\Logs").WorkFolder, "C:\\Logs\\");
+  EXPECT_EQ(RunState::Create("C:\\").WorkFolder, "C:\\\\");
+#else
   EXPECT_EQ(RunState::Create("/srv/logs").WorkFolder, "/srv/logs/");
   EXPECT_EQ(RunState::Create("/").WorkFolder, "//");
+#endif
+}
+
+// The current folder is the one the system reports, in UTF-8 whatever its characters.
+TEST(RunState, TakesACurrentFolderWithCharactersOutsideAnyCodePage) {
+  const testing::TemporaryFolder folder;
+  const auto named = folder.Path() / testing::PathOf("Журнал λ 日志");
+  std::filesystem::create_directory(named);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(named);
+  const RunState state = RunState::Create();
+  const std::string current = testing::Utf8(std::filesystem::current_path());
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(state.WorkFolder, current + files::kFolderSeparator);
+  EXPECT_NE(current.find("Журнал λ 日志"), std::string::npos) << current;
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+# The Windows tests run under Wine: GoogleTest is built for Windows from Debian's sources, and
+# CTest starts every test program through build-windows/wine-run, which keeps its own Wine prefix
+# inside the build folder.
+set(ADIF2TABULON_UNDER_WINE ON)
+# Wine shows the Linux root as drive Z:, so a Linux path becomes a Windows one with it in front.
+set(ADIF2TABULON_HOST_DRIVE "Z:")
+
+set(ADIF2TABULON_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
+  "GoogleTest's sources (Debian package googletest)")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${ADIF2TABULON_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest
+  EXCLUDE_FROM_ALL)
+
+set(ADIF2TABULON_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine-prefix)
+set(ADIF2TABULON_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/wine-run.in ${ADIF2TABULON_WINE_RUN} @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+  WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ADIF2TABULON_WINE_RUN})
+
+# One Wine server for the whole run: started before the first test, stopped after the last.
+add_test(NAME wine_start COMMAND ${ADIF2TABULON_WINE_RUN} --start)
+add_test(NAME wine_stop COMMAND ${ADIF2TABULON_WINE_RUN} --stop)
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# Each test program is one CTest test that runs all its cases: Wine takes a moment to start a
+# process, which would dominate if every case ran as a process of its own. The program's output
+# names each case, skipped ones with their reason.
+function(adif2tabulon_wine_test name)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)
+endfunction()

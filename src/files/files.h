@@ -1,0 +1,89 @@
+#pragma once
+
+// The thin layer between the core and the operating system: every file the program opens,
+// creates, replaces or removes, and the current folder, goes through here. File names are UTF-8
+// on both sides of this layer; only the Windows implementation turns them into UTF-16, right at
+// the system calls.
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace adif2tabulon::files {
+
+#ifdef _WIN32
+inline constexpr char kFolderSeparator = '\\';
+#else
+inline constexpr char kFolderSeparator = '/';
+#endif
+
+// A failed system call with the system's own error number: errno on Linux, GetLastError() on
+// Windows. Callers word it for the user with IoErrorFor or CannotCreateFileError.
+class SystemError : public std::runtime_error {
+ public:
+  explicit SystemError(int number);
+  int Number() const { return number_; }
+  // Whether the call failed only because the name was already taken.
+  bool NameTaken() const;
+
+ private:
+  int number_;
+};
+
+// An open file of the system, closed when dropped.
+class File {
+ public:
+  // Opens an existing file for reading. A folder is refused as access denied.
+  static File OpenForReading(const std::string& path);
+  // Creates `path` for writing, failing (NameTaken) when anything of that name exists already,
+  // so a file someone else made is never taken over.
+  static File CreateNew(const std::string& path);
+
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // Reads up to `size` bytes; 0 only at the end of the file.
+  std::size_t Read(char* into, std::size_t size);
+  // Moves the read position to `offset` bytes from the start.
+  void Seek(std::uint64_t offset);
+  // Writes all of `bytes`.
+  void Write(std::string_view bytes);
+  // Returns only when what was written is on the disk, not just in the system's cache.
+  void FlushToDisk();
+  // Closes the file, reporting what the system reports on closing.
+  void Close();
+
+ private:
+  explicit File(std::intptr_t handle) : handle_(handle) {}
+
+  static constexpr std::intptr_t kClosed = -1;
+  std::intptr_t handle_;  // a file descriptor on Linux, a HANDLE on Windows
+};
+
+// A log opened for reading as a stream, seekable back to its start. A failed read throws
+// IoError out of the stream's reads.
+std::unique_ptr<std::istream> OpenLogForReading(const std::string& path);
+
+// Puts the complete file `from` in the place of `to`, replacing a file of that name, so that after
+// a power cut the name holds either the earlier file or the whole new one: the move is on the disk
+// when this returns. The earlier file's permission bits pass to the new one.
+void PutInPlace(const std::string& from, const std::string& to);
+
+// Removes `path` if it can; for cleaning up after a failure, so it reports nothing.
+void RemoveFileQuietly(const std::string& path) noexcept;
+
+// The process's current folder as the system reports it, without a trailing separator (but a
+// drive root keeps its own: "C:\").
+std::string CurrentFolder();
+
+// The last part of `path`, after its last folder separator.
+std::string_view FileNameOf(std::string_view path);
+
+}  // namespace adif2tabulon::files

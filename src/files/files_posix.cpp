@@ -1,0 +1,167 @@
+// The file layer on Linux and other POSIX systems.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "files/files.h"
+#include "logfiles/io_error.h"
+
+namespace adif2tabulon {
+namespace files {
+namespace {
+
+[[noreturn]] void ThrowLastError() { throw SystemError(errno != 0 ? errno : EIO); }
+
+int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t separator = path.rfind('/');
+  if (separator == std::string::npos) return ".";
+  if (separator == 0) return "/";
+  return path.substr(0, separator);
+}
+
+// Makes the folder's list of names, and so a rename inside it, durable.
+void FlushFolderToDisk(const std::string& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) ThrowLastError();
+  // Some file systems cannot flush a folder and say so with EINVAL; there is nothing more to do.
+  const bool flushed = ::fsync(descriptor) == 0 || errno == EINVAL;
+  const int flushError = errno;
+  ::close(descriptor);
+  if (!flushed) throw SystemError(flushError);
+}
+
+// Gives `path` the permission bits of the file it is about to replace, if there is one.
+void TakePermissionsOf(const std::string& earlier, const std::string& path) {
+  struct stat status {};
+  if (::stat(earlier.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (::chmod(path.c_str(), status.st_mode & 07777) != 0) ThrowLastError();
+}
+
+}  // namespace
+
+SystemError::SystemError(int number) : std::runtime_error(std::strerror(number)), number_(number) {}
+
+bool SystemError::NameTaken() const { return number_ == EEXIST; }
+
+File File::OpenForReading(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) ThrowLastError();
+  File file(descriptor);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) ThrowLastError();
+  if (S_ISDIR(status.st_mode)) throw SystemError(EISDIR);
+  return file;
+}
+
+File File::CreateNew(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0) ThrowLastError();
+  return File(descriptor);
+}
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != kClosed) ::close(Descriptor(handle_));
+    handle_ = std::exchange(other.handle_, kClosed);
+  }
+  return *this;
+}
+
+File::~File() {
+  if (handle_ != kClosed) ::close(Descriptor(handle_));
+}
+
+std::size_t File::Read(char* into, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(Descriptor(handle_), into, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) ThrowLastError();
+  }
+}
+
+void File::Seek(std::uint64_t offset) {
+  if (::lseek(Descriptor(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) ThrowLastError();
+}
+
+void File::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(Descriptor(handle_), bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ThrowLastError();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void File::FlushToDisk() {
+  if (::fsync(Descriptor(handle_)) != 0) ThrowLastError();
+}
+
+void File::Close() {
+  const int descriptor = Descriptor(std::exchange(handle_, kClosed));
+  if (::close(descriptor) != 0) ThrowLastError();
+}
+
+void PutInPlace(const std::string& from, const std::string& to) {
+  TakePermissionsOf(to, from);
+  if (std::rename(from.c_str(), to.c_str()) != 0) ThrowLastError();
+  FlushFolderToDisk(FolderOf(to));
+}
+
+void RemoveFileQuietly(const std::string& path) noexcept { ::unlink(path.c_str()); }
+
+std::string CurrentFolder() {
+  try {
+    return std::filesystem::current_path().string();
+  } catch (const std::filesystem::filesystem_error& error) {
+    throw SystemError(error.code().value());
+  }
+}
+
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t separator = path.rfind('/');
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+}  // namespace files
+
+IoError IoErrorFor(int errorNumber) {
+  switch (errorNumber) {
+    case ENOENT:
+    case ENOTDIR:
+      return IoError("File not found");
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return IoError("Invalid filename");
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+      return IoError("File access denied");
+    case ENOSPC:
+    case EDQUOT:
+      return IoError("Disk full");
+    default:
+      return IoError("I/O error " + std::to_string(errorNumber));
+  }
+}
+
+IoError CannotCreateFileError(std::string_view path, int errorNumber) {
+  return IoError("Cannot create file \"" + std::string(path) + "\". " + std::strerror(errorNumber));
+}
+
+}  // namespace adif2tabulon

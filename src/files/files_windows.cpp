@@ -1,0 +1,225 @@
+// The file layer on Windows: UTF-8 names become UTF-16 here and nowhere else, and errors are
+// Windows' own numbers (GetLastError) and descriptions (FormatMessageW).
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "files/files.h"
+#include "logfiles/io_error.h"
+
+namespace adif2tabulon {
+namespace files {
+namespace {
+
+[[noreturn]] void ThrowLastError() {
+  const DWORD number = GetLastError();
+  throw SystemError(number != ERROR_SUCCESS ? static_cast<int>(number) : ERROR_GEN_FAILURE);
+}
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+std::wstring Utf16(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                         static_cast<int>(utf8.size()), nullptr, 0);
+  // Bytes that are not UTF-8 cannot name a file here.
+  if (length == 0) throw SystemError(ERROR_INVALID_NAME);
+  std::wstring utf16(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                      utf16.data(), length);
+  return utf16;
+}
+
+std::string Utf8(std::wstring_view utf16) {
+  if (utf16.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  if (length == 0) ThrowLastError();
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), utf8.data(), length,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+// Windows' own description of `number`, without the line end it comes with.
+std::string SystemDescription(int number) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(number), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0) return "System error " + std::to_string(number);
+  std::wstring_view description(text, length);
+  while (!description.empty() && description.back() <= L' ') description.remove_suffix(1);
+  std::string utf8;
+  try {
+    utf8 = Utf8(description);
+  } catch (const SystemError&) {
+    utf8 = "System error " + std::to_string(number);
+  }
+  LocalFree(text);
+  return utf8;
+}
+
+// Read and write calls take at most a DWORD of bytes at a time.
+DWORD ChunkOf(std::size_t size) {
+  return static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+}
+
+// Whether another program holds `path` open without letting others delete it, as the Tabulon log
+// program and spreadsheets do. Replacing such a file fails as "access denied", which would send
+// the user looking at permissions instead of at the program holding the file.
+bool HeldOpenByAnother(const std::wstring& path) {
+  const HANDLE handle =
+      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+}  // namespace
+
+SystemError::SystemError(int number)
+    : std::runtime_error("Windows error " + std::to_string(number)), number_(number) {}
+
+bool SystemError::NameTaken() const {
+  return number_ == ERROR_FILE_EXISTS || number_ == ERROR_ALREADY_EXISTS;
+}
+
+File File::OpenForReading(const std::string& path) {
+  // Others may go on reading and writing the log meanwhile, as a logging program does. Without
+  // FILE_FLAG_BACKUP_SEMANTICS a folder is refused with ERROR_ACCESS_DENIED.
+  const HANDLE handle =
+      CreateFileW(Utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+  return File(reinterpret_cast<std::intptr_t>(handle));
+}
+
+File File::CreateNew(const std::string& path) {
+  const HANDLE handle = CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+  return File(reinterpret_cast<std::intptr_t>(handle));
+}
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (handle_ != kClosed) CloseHandle(Handle(handle_));
+    handle_ = std::exchange(other.handle_, kClosed);
+  }
+  return *this;
+}
+
+File::~File() {
+  if (handle_ != kClosed) CloseHandle(Handle(handle_));
+}
+
+std::size_t File::Read(char* into, std::size_t size) {
+  DWORD got = 0;
+  if (!ReadFile(Handle(handle_), into, ChunkOf(size), &got, nullptr)) ThrowLastError();
+  return got;
+}
+
+void File::Seek(std::uint64_t offset) {
+  LARGE_INTEGER distance{};
+  distance.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(Handle(handle_), distance, nullptr, FILE_BEGIN)) ThrowLastError();
+}
+
+void File::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    if (!WriteFile(Handle(handle_), bytes.data(), ChunkOf(bytes.size()), &written, nullptr)) {
+      ThrowLastError();
+    }
+    bytes.remove_prefix(written);
+  }
+}
+
+void File::FlushToDisk() {
+  if (!FlushFileBuffers(Handle(handle_))) ThrowLastError();
+}
+
+void File::Close() {
+  if (!CloseHandle(Handle(std::exchange(handle_, kClosed)))) ThrowLastError();
+}
+
+void PutInPlace(const std::string& from, const std::string& to) {
+  const std::wstring target = Utf16(to);
+  // Windows refuses to replace a read-only file; Wine does not, so ask first and behave alike.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    throw SystemError(ERROR_ACCESS_DENIED);
+  }
+  // Write-through: the call returns only once the move is on the disk.
+  if (MoveFileExW(Utf16(from).c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return;
+  }
+  const DWORD number = GetLastError();
+  if (number == ERROR_ACCESS_DENIED && HeldOpenByAnother(target)) {
+    throw SystemError(ERROR_SHARING_VIOLATION);
+  }
+  throw SystemError(static_cast<int>(number));
+}
+
+void RemoveFileQuietly(const std::string& path) noexcept {
+  try {
+    DeleteFileW(Utf16(path).c_str());
+  } catch (...) {
+    // A name that cannot be converted names no file we made.
+  }
+}
+
+std::string CurrentFolder() {
+  std::wstring folder(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length == 0) ThrowLastError();
+    if (length < folder.size()) {
+      folder.resize(length);
+      return Utf8(folder);
+    }
+    folder.resize(length);  // the size needed, terminating zero included
+  }
+}
+
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t separator = path.find_last_of("\\/:");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+}  // namespace files
+
+IoError IoErrorFor(int errorNumber) {
+  switch (errorNumber) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return IoError("File not found");
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return IoError("Invalid filename");
+    case ERROR_ACCESS_DENIED:
+      return IoError("File access denied");
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return IoError("Disk full");
+    default:
+      return IoError("I/O error " + std::to_string(errorNumber));
+  }
+}
+
+IoError CannotCreateFileError(std::string_view path, int errorNumber) {
+  return IoError("Cannot create file \"" + std::string(path) + "\". " +
+                 files::SystemDescription(errorNumber));
+}
+
+}  // namespace adif2tabulon
