@@ -3,9 +3,9 @@
 # mouse and the keyboard through XTEST: convert a real log through the file dialog, again with
 # "WSJT-X format" ticked, then a log with a bad length, then Exit. The logs written must equal
 # the Linux command line's byte for byte. Screenshots of each step go to SHOTS.
-# Usage: real_window_test.sh WINDOW.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX_FOLDER SHOTS
+# Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX SHOTS
 set -euo pipefail
-exe=$1 host_cli=$2 sample=$3 bad=$4 prefix=$5 shots=$6
+exe=$1 box_text=$2 host_cli=$3 sample=$4 bad=$5 prefix=$6 shots=$7
 source "$(dirname "$0")/wine_session.sh"
 for tool in import xclip; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -90,12 +90,10 @@ before=$(cd "$work/run" && ls -l --time-style=+%s.%N)
 convert_through_dialog "$work/bad.adi"
 box=$(wait_for_window "$application_title")
 shot 4-error-box
-printf '' | xclip -selection clipboard
+shown=$(wine "$box_text" "$application_title" | tr -d '\r')
+[ "$shown" = "'4x' is not a valid integer value."$'\n'"Line 5 of bad.adi" ] ||
+  fail "the error box shows: $shown"
 xdotool windowactivate --sync "$box"
-xdotool key ctrl+c
-sleep 0.5
-expected_error="'4x' is not a valid integer value."$'\n'"Line 5 of bad.adi"
-grep -qF -- "$expected_error" <<<"$(copied_text)" || fail "the error box shows: $(copied_text)"
 xdotool key Return
 wait_for_window_gone "$application_title"
 
