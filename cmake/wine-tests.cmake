@@ -32,3 +32,22 @@ function(adif2tabulon_wine_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)
 endfunction()
+
+# Both platforms must write the same bytes: the Linux program, built elsewhere (tools/test builds
+# it into build-test), and this build's Windows program convert the same logs.
+set(ADIF2TABULON_LINUX_CLI "${PROJECT_SOURCE_DIR}/build-test/adif2tabulon-cli" CACHE FILEPATH
+  "The Linux adif2tabulon-cli the Windows one is compared with")
+function(adif2tabulon_same_bytes_test)
+  add_test(NAME same_bytes_as_linux
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/cli/same_bytes_test.sh ${ADIF2TABULON_LINUX_CLI}
+      $<TARGET_FILE:adif2tabulon-cli> ${ADIF2TABULON_WINE_RUN}
+      ${PROJECT_SOURCE_DIR}/tests/fixtures ${ADIF2TABULON_SAMPLES})
+  set_tests_properties(same_bytes_as_linux PROPERTIES FIXTURES_REQUIRED wine
+    SKIP_RETURN_CODE 77 TIMEOUT 600)
+endfunction()
+
+# Linked statically: the programs import Windows' own DLLs only, none of MinGW's run-time DLLs
+# (libstdc++-6, libgcc_s_seh-1, libwinpthread-1), so they run on Windows as they are.
+add_test(NAME cli_needs_no_mingw_dlls
+  COMMAND bash -c "${CMAKE_OBJDUMP} -p \"$1\" | grep 'DLL Name:' && ! ${CMAKE_OBJDUMP} -p \"$1\" | grep -i 'DLL Name: lib'"
+    -- $<TARGET_FILE:adif2tabulon-cli>)

@@ -73,7 +73,7 @@ std::unique_ptr<std::istream> OpenLogForReading(const std::string& path);
 
 // Puts the complete file `from` in the place of `to`, replacing a file of that name, so that after
 // a power cut the name holds either the earlier file or the whole new one: the move is on the disk
-// when this returns. The earlier file's permission bits pass to the new one.
+// when this returns. On Linux the earlier file's permission bits pass to the new one.
 void PutInPlace(const std::string& from, const std::string& to);
 
 // Removes `path` if it can; for cleaning up after a failure, so it reports nothing.
