@@ -209,8 +209,8 @@ int wmain(int argc, wchar_t** argv) {
                 batches, contacts);
     MeasureFill("EM_REPLACESEL per batch, redraw on", ReplaceSelPerBatch, form, batches,
                 contacts);
-    // Record by record grows with the square of the records: measured on a fiftieth.
-    const std::size_t few = std::max<std::size_t>(contacts / 50, 1);
+    // Record by record grows with the square of the records: measured on a two-hundredth.
+    const std::size_t few = std::max<std::size_t>(contacts / 200, 1);
     const Batches fewBatches = RecordBatches(LogOf(folder, few));
     MeasureFill(("EM_REPLACESEL per record, redraw off (" + std::to_string(few) + ")").c_str(),
                 ReplaceSelPerRecordRedrawOff, form, fewBatches, few);

@@ -31,8 +31,11 @@ for program in adif2tabulon.exe adif2tabulon-cli.exe; do
 done
 shortcut=$(find "$drive_c" -name 'ADIF to Tabulon File Converter.lnk' -path '*Start Menu*')
 [ -n "$shortcut" ] || fail "no Start-menu shortcut"
-wine reg query "$uninstall_key" /v DisplayName | grep -q 'ADIF to Tabulon File Converter' ||
-  fail "no entry in the installed programs"
+# Started from the shortcut, the program writes its logs where every user may write.
+link_texts=$(strings -a -el "$shortcut")
+grep -qix 'C:\\users\\Public\\Documents' <<<"$link_texts" || fail "the shortcut holds: $link_texts"
+entry=$(wine reg query "$uninstall_key" /v DisplayName)
+grep -q 'ADIF to Tabulon File Converter' <<<"$entry" || fail "no entry in the installed programs"
 
 mkdir "$work/out"
 wine "$installed/bin/adif2tabulon-cli.exe" --wsjtx --output-dir "$(windows_path "$work/out")" \
