@@ -83,25 +83,14 @@ void ReplaceSelPerRecordRedrawOff(HWND memo, const Batches& batches) {
   RedrawWindow(memo, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
 }
 
-void SetHandle(HWND memo, const Batches& batches) {
-  std::wstring all;
-  for (const auto& batch : batches) all += batch;
-  const std::size_t bytes = (all.size() + 1) * sizeof(wchar_t);
-  HLOCAL buffer = LocalAlloc(LMEM_MOVEABLE, bytes);
-  std::copy_n(all.c_str(), all.size() + 1, static_cast<wchar_t*>(LocalLock(buffer)));
-  LocalUnlock(buffer);
-  const auto before = reinterpret_cast<HLOCAL>(SendMessageW(memo, EM_GETHANDLE, 0, 0));
-  SendMessageW(memo, EM_SETHANDLE, reinterpret_cast<WPARAM>(buffer), 0);
-  LocalFree(before);
-}
-
 bool ShowsEveryRecord(HWND memo, const Batches& batches, std::size_t contacts) {
   const auto lines = static_cast<std::size_t>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
   const std::wstring& lastBatch = batches.back();
   const std::wstring lastRecord = lastBatch.substr(lastBatch.rfind(L'\n') + 1);
   std::wstring lastLine(lastRecord.size() + 8, L'\0');
   *reinterpret_cast<WORD*>(lastLine.data()) = static_cast<WORD>(lastLine.size());
-  const auto got = SendMessageW(memo, EM_GETLINE, lines - 1, reinterpret_cast<LPARAM>(lastLine.data()));
+  const auto got =
+      SendMessageW(memo, EM_GETLINE, lines - 1, reinterpret_cast<LPARAM>(lastLine.data()));
   lastLine.resize(static_cast<std::size_t>(got));
   return lines == contacts && lastLine == lastRecord;
 }
@@ -119,7 +108,8 @@ void MeasureFill(const char* name, const std::function<void(HWND, const Batches&
     best = std::min(best, SecondsSince(start));
     complete = complete && ShowsEveryRecord(form.Memo1, batches, contacts);
   }
-  std::printf("%-40s %8.3f s  %s\n", name, best, complete ? "every record shown" : "RECORDS MISSING");
+  std::printf("%-40s %8.3f s  %s\n", name, best,
+              complete ? "every record shown" : "RECORDS MISSING");
   std::fflush(stdout);
 }
 
@@ -135,7 +125,8 @@ class ChosenLog : public OpenDialog {
 class FailOnError : public ErrorBox {
  public:
   void Show(std::u16string_view, std::u16string_view text) override {
-    std::fwprintf(stderr, L"conversion failed: %ls\n", std::wstring(text.begin(), text.end()).c_str());
+    std::fwprintf(stderr, L"conversion failed: %ls\n",
+                  std::wstring(text.begin(), text.end()).c_str());
     std::exit(1);
   }
 };
@@ -204,11 +195,18 @@ int wmain(int argc, wchar_t** argv) {
     TForm1 form;
     ShowWindow(form.Handle, SW_SHOW);
     MeasureFill("one WM_SETTEXT", OneSetText, form, batches, contacts);
-    MeasureFill("EM_SETHANDLE", SetHandle, form, batches, contacts);
-    MeasureFill("EM_REPLACESEL per batch, redraw off", ReplaceSelPerBatchRedrawOff, form,
-                batches, contacts);
-    MeasureFill("EM_REPLACESEL per batch, redraw on", ReplaceSelPerBatch, form, batches,
+    // As the window logic hands them over.
+    std::vector<std::u16string> feed;
+    for (const auto& batch : batches) feed.emplace_back(batch.begin(), batch.end());
+    auto windowsOwnFill = [&form, &feed](HWND, const Batches&) {
+      form.ClearRecordBox();
+      for (const auto& batch : feed) form.AppendToRecordBox(batch);
+      form.RecordBoxFilled();
+    };
+    MeasureFill("the window's own: EM_SETHANDLE", windowsOwnFill, form, batches, contacts);
+    MeasureFill("EM_REPLACESEL per batch, redraw off", ReplaceSelPerBatchRedrawOff, form, batches,
                 contacts);
+    MeasureFill("EM_REPLACESEL per batch, redraw on", ReplaceSelPerBatch, form, batches, contacts);
     // Record by record grows with the square of the records: measured on a two-hundredth.
     const std::size_t few = std::max<std::size_t>(contacts / 200, 1);
     const Batches fewBatches = RecordBatches(LogOf(folder, few));

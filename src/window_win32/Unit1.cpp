@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 #include <vector>
@@ -320,9 +321,17 @@ void TForm1::AppendToRecordBox(std::u16string_view text) {
 }
 
 void TForm1::RecordBoxFilled() {
-  // One WM_SETTEXT for the whole conversion: the edit control lays its lines out once.
-  SetWindowTextW(Memo1, recordText_.c_str());
+  // The whole conversion at once, so the edit control lays its lines out once, in a buffer the
+  // control takes over rather than copies: the fastest fill measured that shows every record.
+  const std::size_t bytes = (recordText_.size() + 1) * sizeof(wchar_t);
+  HLOCAL text = LocalAlloc(LMEM_MOVEABLE, bytes);
+  if (text == nullptr) ThrowLastError("No memory for the records");
+  std::copy_n(recordText_.c_str(), recordText_.size() + 1, static_cast<wchar_t*>(LocalLock(text)));
+  LocalUnlock(text);
   recordText_ = std::wstring();
+  const auto shownBefore = reinterpret_cast<HLOCAL>(SendMessageW(Memo1, EM_GETHANDLE, 0, 0));
+  SendMessageW(Memo1, EM_SETHANDLE, reinterpret_cast<WPARAM>(text), 0);
+  LocalFree(shownBefore);
 }
 
 void TForm1::RepaintNow() {
