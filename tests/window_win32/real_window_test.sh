@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real adif2tabulon.exe under Wine on a virtual X display as a person would, with the
 # mouse and the keyboard through XTEST: convert a real log through the file dialog, again with
-# "WSJT-X format" ticked, then a log with a bad length, then Exit. The logs written must equal
+# "WSJT-X format" ticked, then a log with a bad length, then Exit by Tab and Enter. The logs written must equal
 # the Linux command line's byte for byte. Screenshots of each step go to SHOTS.
 # Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX SHOTS
 set -euo pipefail
@@ -97,7 +97,15 @@ xdotool windowactivate --sync "$box"
 xdotool key Return
 wait_for_window_gone "$application_title"
 
-click 468 16  # "Exit": 41 x 17 at 448, 8
+# Exit by the keyboard, as on any Windows form: from the record box, Tab moves on to Edit1 and
+# then to Exit (the box must not take the Tabs), and Enter presses the focused button.
+click 280 200  # the record box: 401 x 217 at 80, 104
+xdotool key Tab Tab Return
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Tab, Tab, Enter from the record box"
 status=0
 wait "$app_pid" || status=$?
 app_pid=""
