@@ -146,12 +146,21 @@ double CliSeconds(const std::wstring& cli, const std::filesystem::path& log,
                   const std::filesystem::path& out) {
   std::wstring command = L"\"" + cli + L"\" --wsjtx --output-dir \"" + out.wstring() + L"\" \"" +
                          log.wstring() + L"\"";
+  // The paths it prints would only clutter the table.
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE nothing =
+      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = nothing;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
   const auto start = Clock::now();
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  CloseHandle(nothing);
+  if (!started) {
     std::fprintf(stderr, "cannot start the command-line converter\n");
     std::exit(1);
   }
