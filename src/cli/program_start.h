@@ -23,7 +23,9 @@ class ProgramStart {
  private:
   std::vector<std::string> arguments_;
   std::vector<char*> pointers_;
+#ifdef _WIN32
   unsigned consoleCodePage_ = 0;  // to give back to the console at exit; 0 when untouched
+#endif
 };
 
 }  // namespace adif2tabulon::cli
