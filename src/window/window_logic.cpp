@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "conversion/errors.h"
+#include "files/files.h"
 #include "logfiles/adif_reader.h"
 #include "logfiles/output_writers.h"
 #include "window/display_text.h"
@@ -17,16 +18,11 @@ std::filesystem::path FromUtf8(const std::string& path) {
   return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
 
-std::string ToUtf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 // The error box text of a file that failed among several: its name first, then what went wrong.
 class DroppedFileError : public Error {
  public:
   DroppedFileError(const std::string& path, const std::string& text)
-      : Error(ToUtf8(FromUtf8(path).filename()) + ": " + text) {}
+      : Error(std::string(files::FileNameOf(path)) + ": " + text) {}
   std::string DisplayText() const override { return what(); }
 };
 
@@ -56,7 +52,7 @@ void WindowLogic::Activated() {
 
 void WindowLogic::ChooseAndConvert() {
   Guarded([this] {
-    const auto chosen = openDialog_.Execute(ToUtf8(std::filesystem::current_path()));
+    const auto chosen = openDialog_.Execute(files::CurrentFolder());
     if (chosen) Convert(*chosen);
   });
 }

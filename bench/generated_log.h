@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+namespace adif2tabulon::bench {
+
+// Writes a log of `contacts` one-line contacts of about 300 bytes each, after a short header, as
+// a digital-mode logger writes it.
+void WriteGeneratedLog(const std::filesystem::path& file, std::size_t contacts);
+
+}  // namespace adif2tabulon::bench

@@ -1,0 +1,94 @@
+#pragma once
+
+// The main window on Windows: its nine components as the system's own controls, laid out as
+// operators know the form, and the three handlers, which hand their work to the window logic.
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "window/window_logic.h"
+
+namespace adif2tabulon {
+
+class TForm1 : public WindowControls {
+ public:
+  // Without dialogs given, the window uses the system's own.
+  explicit TForm1(std::unique_ptr<OpenDialog> openDialog = nullptr,
+                  std::unique_ptr<ErrorBox> errorBox = nullptr);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  HWND Handle = nullptr;
+  HWND Button1 = nullptr;
+  HWND Memo1 = nullptr;
+  HWND Edit1 = nullptr;
+  HWND Button2 = nullptr;
+  HWND CheckBox1 = nullptr;
+  HWND Edit2 = nullptr;
+  HWND Label1 = nullptr;
+  HWND Label2 = nullptr;
+  std::unique_ptr<OpenDialog> OpenDialog1;
+
+  // Creates the run state; the window calls it on its first activation only.
+  void FormActivate();
+  // Lets the user choose an ADIF file, converts it and writes the logs.
+  void Button1Click();
+  // Ends the program; nothing is written.
+  void Button2Click();
+
+  // The run state, once the window has been activated.
+  const std::optional<RunState>& CurrentRunState() const { return logic_.CurrentRunState(); }
+
+  // Places the form and every control for `dpi` dots per inch: the design's pixels scaled by
+  // dpi/96, as the system scales a form.
+  void ScaleTo(UINT dpi);
+
+  // The tooltip the window shows over `control`, as the tooltip control holds it.
+  std::wstring HintOf(HWND control) const;
+
+  // WindowControls, for the window logic.
+  void SetCsvPath(const std::string& path) override;
+  bool WsjtxFormatTicked() const override;
+  void ShowWsjtxPath() override;
+  void SetWsjtxPath(const std::string& path) override;
+  std::u16string_view RecordBoxLineBreak() const override { return u"\r\n"; }
+  void ClearRecordBox() override;
+  void AppendToRecordBox(std::u16string_view text) override;
+  void RecordBoxFilled() override;
+  void RepaintNow() override;
+  void ShowBusyCursor() override;
+  void RestoreCursor() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
+                                     LPARAM lParam) noexcept;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void AddHint(HWND control, const wchar_t* hint);
+  void PressFocusedButton();
+  void DropFiles(HDROP drop);
+  // Where Edit2 overlaps Edit1, Edit2 is drawn.
+  void ClipEdit1UnderEdit2();
+
+  UINT dpi_ = 96;
+  HFONT font_ = nullptr;
+  HWND hints_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  HCURSOR cursorBeforeBusy_ = nullptr;
+  bool busy_ = false;
+  std::wstring recordText_;
+  std::unique_ptr<ErrorBox> errorBox_;
+  WindowLogic logic_;
+};
+
+// The program's one window.
+extern TForm1* Form1;
+
+// Runs the message loop of `form` with the keyboard handling of a dialog; returns the exit code.
+int RunMessageLoop(const TForm1& form);
+
+}  // namespace adif2tabulon

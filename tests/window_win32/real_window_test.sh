@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Drives the real adif2tabulon.exe under Wine on a virtual X display as a person would, with the
+# mouse and the keyboard through XTEST: convert a real log through the file dialog, again with
+# "WSJT-X format" ticked, then a log with a bad length, then Exit by Tab and Enter. The logs written must equal
+# the Linux command line's byte for byte. Screenshots of each step go to SHOTS.
+# Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX SHOTS
+set -euo pipefail
+exe=$1 box_text=$2 host_cli=$3 sample=$4 bad=$5 prefix=$6 shots=$7
+source "$(dirname "$0")/wine_session.sh"
+for tool in import xclip; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -x "$host_cli" ] || { echo "SKIP: no Linux command line at $host_cli to compare with"; exit 77; }
+
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  stop_wine_session
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/run" "$work/expected-once" "$work/expected-twice" "$shots"
+cp "$sample" "$work/sample.adi"
+cp "$bad" "$work/bad.adi"
+start_wine_session "$prefix"
+
+form_caption="ADIF to Tabulon Log File Conversion"
+application_title="ADIF to Tabulon File Converter"
+shot() { sleep 0.5; xdotool mousemove 1000 740; sleep 0.3; import -window root "$shots/$1.png"; }
+fail() { echo "FAIL: $*"; shot failure; exit 1; }
+click() { xdotool windowactivate --sync "$form"; xdotool mousemove --window "$form" "$1" "$2" click 1; }
+# The text of the focused control or box, through the clipboard.
+copied_text() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
+copy_box() {
+  printf '' | xclip -selection clipboard
+  click "$1" "$2"
+  xdotool key ctrl+a ctrl+c
+  sleep 0.5
+  copied_text
+}
+convert_through_dialog() {
+  click 152 20  # "Select  and convert ADI file": 145 x 25 at 80, 8
+  local dialog
+  dialog=$(wait_for_window Open)
+  xdotool windowactivate --sync "$dialog"
+  xdotool type --delay 30 "$(windows_path "$1")"
+  xdotool key Return
+  wait_for_window_gone Open
+}
+# Waits until the file exists and has stopped growing.
+wait_for_file() {
+  local size=-1 _
+  for _ in $(seq 300); do
+    if [ -e "$1" ] && [ "$(stat -c %s "$1")" = "$size" ]; then return 0; fi
+    [ -e "$1" ] && size=$(stat -c %s "$1")
+    sleep 0.2
+  done
+  fail "$1 was not written"
+}
+
+(cd "$work/run" && exec wine "$exe") >"$work/app.log" 2>&1 &
+app_pid=$!
+form=$(wait_for_window "$form_caption")
+shot 1-started
+
+"$host_cli" --output-dir "$work/expected-once" "$work/sample.adi" >/dev/null
+csv_name=$(cd "$work/expected-once" && ls)
+convert_through_dialog "$work/sample.adi"
+wait_for_file "$work/run/$csv_name"
+shot 2-converted
+cmp "$work/run/$csv_name" "$work/expected-once/$csv_name" || fail "the CSV log differs"
+[ "$(copy_box 280 50)" = "$(windows_path "$work/run")\\$csv_name" ] ||
+  fail "Edit1 shows $(copied_text)"
+
+# The run state keeps the first conversion's records, so the second log holds both.
+"$host_cli" --wsjtx --output-dir "$work/expected-twice" "$work/sample.adi" "$work/sample.adi" \
+  >/dev/null
+wsjtx_name=$(cd "$work/expected-twice" && ls | grep 'WSJTX.LOG$')
+click 264 16  # "WSJT-X format": 97 x 17 at 256, 8
+convert_through_dialog "$work/sample.adi"
+wait_for_file "$work/run/$wsjtx_name"
+shot 3-converted-with-wsjtx
+cmp "$work/run/$csv_name" "$work/expected-twice/$csv_name" || fail "the second CSV log differs"
+cmp "$work/run/$wsjtx_name" "$work/expected-twice/$wsjtx_name" || fail "the WSJT-X log differs"
+[ "$(copy_box 280 70)" = "$(windows_path "$work/run")\\$wsjtx_name" ] ||
+  fail "Edit2 shows $(copied_text)"
+
+before=$(cd "$work/run" && ls -l --time-style=+%s.%N)
+convert_through_dialog "$work/bad.adi"
+box=$(wait_for_window "$application_title")
+shot 4-error-box
+shown=$(wine "$box_text" "$application_title" | tr -d '\r')
+[ "$shown" = "'4x' is not a valid integer value."$'\n'"Line 5 of bad.adi" ] ||
+  fail "the error box shows: $shown"
+xdotool windowactivate --sync "$box"
+xdotool key Return
+wait_for_window_gone "$application_title"
+
+# Exit by the keyboard, as on any Windows form: from the record box, Tab moves on to Edit1 and
+# then to Exit (the box must not take the Tabs), and Enter presses the focused button.
+click 280 200  # the record box: 401 x 217 at 80, 104
+xdotool key Tab Tab Return
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Tab, Tab, Enter from the record box"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" = 0 ] || fail "the program ended with status $status"
+[ "$(cd "$work/run" && ls -l --time-style=+%s.%N)" = "$before" ] ||
+  fail "files were written after the last conversion"
+echo "PASS: converted through the dialog as the Linux command line does, showed the error box," \
+  "ended on Exit; screenshots in $shots"

@@ -1,0 +1,220 @@
+// What only the Windows window can get wrong: its controls as the system reports them, the
+// activation message, and the record box holding a large log whole. The handlers' logic is
+// tested once, without a toolkit, in tests/window.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "support/temporary_folder.h"
+#include "window_win32/Unit1.h"
+#include "window_win32/dialogs.h"
+
+namespace adif2tabulon {
+namespace {
+
+using testing::TemporaryFolder;
+
+class ScriptedOpenDialog : public OpenDialog {
+ public:
+  std::optional<std::string> Execute(const std::string&) override {
+    auto choice = choices.front();
+    choices.pop_front();
+    return choice;
+  }
+  std::deque<std::optional<std::string>> choices;
+};
+
+class RecordingErrorBox : public ErrorBox {
+ public:
+  void Show(std::u16string_view, std::u16string_view text) override { texts.emplace_back(text); }
+  std::vector<std::u16string> texts;
+};
+
+std::wstring TextOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring ClassOf(HWND control) {
+  wchar_t name[64] = {};
+  GetClassNameW(control, name, 64);
+  return name;
+}
+
+// Left, top, width and height.
+using Bounds = std::array<LONG, 4>;
+
+Bounds BoundsOf(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+// Where the control sits in its form's client area.
+Bounds PlaceOf(HWND control) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return BoundsOf(place);
+}
+
+bool HasStyle(HWND control, LONG_PTR style) {
+  return (GetWindowLongPtrW(control, GWL_STYLE) & style) == style;
+}
+
+class Win32WindowTest : public ::testing::Test {
+ protected:
+  Win32WindowTest() {
+    std::filesystem::current_path(workFolder.Path());
+    auto dialog = std::make_unique<ScriptedOpenDialog>();
+    auto box = std::make_unique<RecordingErrorBox>();
+    openDialog = dialog.get();
+    errorBox = box.get();
+    form = std::make_unique<TForm1>(std::move(dialog), std::move(box));
+    ShowWindow(form->Handle, SW_SHOW);
+  }
+  ~Win32WindowTest() override { std::filesystem::current_path(startFolder); }
+
+  void Activate() { SendMessageW(form->Handle, WM_ACTIVATE, WA_ACTIVE, 0); }
+
+  void Choose(const std::string& file) {
+    openDialog->choices.push_back(file);
+    SendMessageW(form->Button1, BM_CLICK, 0, 0);
+  }
+
+  std::filesystem::path startFolder = std::filesystem::current_path();
+  TemporaryFolder workFolder;
+  ScriptedOpenDialog* openDialog;
+  RecordingErrorBox* errorBox;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Win32WindowTest, ShowsTheKnownLayoutWithTheSystemsControls) {
+  struct Control {
+    HWND handle;
+    const wchar_t* className;
+    Bounds place;
+    const wchar_t* text;
+    const wchar_t* hint;
+  };
+  const Control controls[] = {
+      {form->Button1, L"Button", Bounds{80, 8, 145, 25}, L"Select  and convert ADI file",
+       L"Select and convert then output a CSV file from the ADIF source"},
+      {form->Memo1, L"Edit", Bounds{80, 104, 401, 217}, L"",
+       L"The converted file data appears here"},
+      {form->Edit1, L"Edit", Bounds{80, 40, 401, 21}, L"",
+       L"This contains the CSV filename plus folder information"},
+      {form->Button2, L"Button", Bounds{448, 8, 41, 17}, L"Exit", L"Close the application"},
+      {form->CheckBox1, L"Button", Bounds{256, 8, 97, 17}, L"WSJT-X format",
+       L"Create a WSJTX.LOG file  in addition to the CSV file"},
+      {form->Edit2, L"Edit", Bounds{80, 56, 401, 21}, L"",
+       L"This contains the WSJTX Log file name plus folder information"},
+      {form->Label1, L"Static", Bounds{29, 44, 48, 13}, L"Output file", L""},
+      {form->Label2, L"Static", Bounds{24, 104, 52, 13}, L"Processing", L""},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(c.text) + c.hint));
+    EXPECT_EQ(ClassOf(c.handle), c.className);
+    EXPECT_EQ(PlaceOf(c.handle), c.place);
+    EXPECT_EQ(TextOf(c.handle), c.text);
+    EXPECT_EQ(form->HintOf(c.handle), c.hint);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c.handle, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    EXPECT_EQ(std::wstring(font.lfFaceName), L"MS Sans Serif");
+    EXPECT_EQ(font.lfHeight, -11);
+  }
+  EXPECT_EQ(TextOf(form->Handle), L"ADIF to Tabulon Log File Conversion");
+  RECT client{};
+  GetClientRect(form->Handle, &client);
+  EXPECT_EQ(BoundsOf(client), (Bounds{0, 0, 510, 335}));
+  EXPECT_EQ(GetClassLongPtrW(form->Handle, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+  EXPECT_FALSE(IsWindowVisible(form->Edit2));
+  EXPECT_TRUE(HasStyle(form->CheckBox1, BS_AUTOCHECKBOX));
+  EXPECT_EQ(SendMessageW(form->CheckBox1, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(HasStyle(form->Memo1, ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL));
+  EXPECT_FALSE(HasStyle(form->Memo1, ES_READONLY));
+  EXPECT_GT(SendMessageW(form->Memo1, EM_GETLIMITTEXT, 0, 0), 0x7FFF0000);
+}
+
+TEST_F(Win32WindowTest, TabsThroughTheControlsInTheKnownOrderWithEdit2DrawnOverEdit1) {
+  auto order = [&] {
+    std::vector<HWND> seen;
+    for (HWND control = form->Button1; seen.size() < 7;
+         control = GetNextDlgTabItem(form->Handle, control, FALSE)) {
+      seen.push_back(control);
+    }
+    return seen;
+  };
+  EXPECT_EQ(order(), (std::vector<HWND>{form->Button1, form->Memo1, form->Edit1, form->Button2,
+                                        form->CheckBox1, form->Button1, form->Memo1}));
+  form->ShowWsjtxPath();
+  EXPECT_EQ(order(), (std::vector<HWND>{form->Button1, form->Memo1, form->Edit1, form->Button2,
+                                        form->CheckBox1, form->Edit2, form->Button1}));
+  // Edit1 gives up its lower five rows, where Edit2 lies over it.
+  RECT visible{};
+  ASSERT_NE(GetWindowRgnBox(form->Edit1, &visible), ERROR);
+  EXPECT_EQ(BoundsOf(visible), (Bounds{0, 0, 401, 16}));
+  // A memo of a Windows form lets Tab move on.
+  MSG tab{form->Memo1, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  EXPECT_EQ(SendMessageW(form->Memo1, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab)) &
+                (DLGC_WANTTAB | DLGC_WANTALLKEYS),
+            0);
+}
+
+TEST_F(Win32WindowTest, ScalesTheFormAndItsFontByDpiOver96) {
+  form->ScaleTo(144);
+  EXPECT_EQ(PlaceOf(form->Button1), (Bounds{120, 12, 218, 38}));
+  EXPECT_EQ(PlaceOf(form->Memo1), (Bounds{120, 156, 602, 326}));
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form->Label1, WM_GETFONT, 0, 0)), sizeof font,
+             &font);
+  EXPECT_EQ(font.lfHeight, -17);
+}
+
+TEST_F(Win32WindowTest, CreatesTheRunStateOnTheFirstActivationOnly) {
+  Activate();
+  ASSERT_TRUE(form->CurrentRunState());
+  const std::string workFolderPath = workFolder.Path().string() + "\\";
+  EXPECT_EQ(form->CurrentRunState()->WorkFolder, workFolderPath);
+  Choose(ADIF2TABULON_FIXTURES "/one-record-per-line.adi");
+
+  TemporaryFolder elsewhere;
+  std::filesystem::current_path(elsewhere.Path());
+  Activate();
+  SendMessageW(form->Handle, WM_ACTIVATE, WA_INACTIVE, 0);
+  Activate();
+  EXPECT_EQ(form->CurrentRunState()->WorkFolder, workFolderPath);
+  EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 1u);
+  EXPECT_EQ(TextOf(form->Edit1), Widened(workFolderPath) + L"Tabulon_local_log Q2BBB.csv");
+}
+
+TEST_F(Win32WindowTest, TheRecordBoxShowsALargeLogWhole) {
+  constexpr int kContacts = 3000;  // about 170,000 characters, past the edit box's default
+  std::string log;
+  for (int i = 0; i < kContacts; ++i) {
+    const std::string call = "Q1A" + std::to_string(10000 + i);
+    log += "<CALL:8>" + call + " <QSO_DATE:8>20240102 <COMMENT:10>J\xC3\xBCrgen 73 " +
+           "<STATION_CALLSIGN:5>Q2BBB\r\n";
+  }
+  Activate();
+  Choose(workFolder.Write("large.adi", log));
+  ASSERT_EQ(errorBox->texts, std::vector<std::u16string>{});
+  EXPECT_EQ(SendMessageW(form->Memo1, EM_GETLINECOUNT, 0, 0), kContacts);
+  const std::wstring shown = TextOf(form->Memo1);
+  EXPECT_TRUE(shown.starts_with(L"2024-01-02,,,,Q1A10000,,,,,,,J\u00FCrgen 73,Q2BBB,,,,\r\n"));
+  EXPECT_TRUE(shown.ends_with(L"\r\n2024-01-02,,,,Q1A12999,,,,,,,J\u00FCrgen 73,Q2BBB,,,,"));
+}
+
+TEST_F(Win32WindowTest, ExitClosesTheWindowWithoutWriting) {
+  Activate();
+  SendMessageW(form->Button2, BM_CLICK, 0, 0);
+  EXPECT_FALSE(IsWindow(form->Handle));
+  EXPECT_EQ(workFolder.FileNames(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace adif2tabulon
