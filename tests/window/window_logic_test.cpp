@@ -5,15 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 
+#include "support/stand_in_dialogs.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {
 namespace {
 
 using testing::ReadBytes;
+using testing::RecordingErrorBox;
+using testing::ScriptedOpenDialog;
 using testing::TemporaryFolder;
 using Names = std::vector<std::string>;
 using Texts = std::vector<std::u16string>;
@@ -21,29 +23,6 @@ using Texts = std::vector<std::u16string>;
 const std::filesystem::path kFixtures = ADIF2TABULON_FIXTURES;
 
 std::string Fixture(const char* name) { return (kFixtures / name).string(); }
-
-// Answers the file dialog with prepared choices; nullopt plays Cancel.
-class ScriptedOpenDialog : public OpenDialog {
- public:
-  std::optional<std::string> Execute(const std::string& initialFolder) override {
-    initialFolders.push_back(initialFolder);
-    auto choice = choices.front();
-    choices.pop_front();
-    return choice;
-  }
-  std::deque<std::optional<std::string>> choices;
-  Names initialFolders;
-};
-
-class RecordingErrorBox : public ErrorBox {
- public:
-  void Show(std::u16string_view title, std::u16string_view text) override {
-    titles.emplace_back(title);
-    texts.emplace_back(text);
-  }
-  Texts titles;
-  Texts texts;
-};
 
 // The controls, as text; `events` keeps the order of what a user would see happen.
 class StandInControls : public WindowControls {

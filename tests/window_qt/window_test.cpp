@@ -15,10 +15,10 @@
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <limits>
 
+#include "support/stand_in_dialogs.h"
 #include "support/temporary_folder.h"
 #include "window_qt/Unit1.h"
 #include "window_qt/dialogs.h"
@@ -27,23 +27,13 @@ namespace adif2tabulon {
 namespace {
 
 using testing::ReadBytes;
+using testing::ScriptedOpenDialog;
 using testing::TemporaryFolder;
 using Names = std::vector<std::string>;
 
 const std::filesystem::path kFixtures = ADIF2TABULON_FIXTURES;
 
 QString Fixture(const char* name) { return QString::fromStdString((kFixtures / name).string()); }
-
-// Answers the file dialog with prepared choices; nullopt plays Cancel.
-class ScriptedOpenDialog : public OpenDialog {
- public:
-  std::optional<std::string> Execute(const std::string&) override {
-    auto choice = choices.front();
-    choices.pop_front();
-    return choice;
-  }
-  std::deque<std::optional<std::string>> choices;
-};
 
 class RecordingErrorBox : public ErrorBox {
  public:

@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include <array>
-#include <deque>
 #include <filesystem>
 #include <string>
 
+#include "support/stand_in_dialogs.h"
 #include "support/temporary_folder.h"
 #include "window_win32/Unit1.h"
 #include "window_win32/dialogs.h"
@@ -17,23 +17,9 @@
 namespace adif2tabulon {
 namespace {
 
+using testing::RecordingErrorBox;
+using testing::ScriptedOpenDialog;
 using testing::TemporaryFolder;
-
-class ScriptedOpenDialog : public OpenDialog {
- public:
-  std::optional<std::string> Execute(const std::string&) override {
-    auto choice = choices.front();
-    choices.pop_front();
-    return choice;
-  }
-  std::deque<std::optional<std::string>> choices;
-};
-
-class RecordingErrorBox : public ErrorBox {
- public:
-  void Show(std::u16string_view, std::u16string_view text) override { texts.emplace_back(text); }
-  std::vector<std::u16string> texts;
-};
 
 std::wstring TextOf(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
