@@ -162,7 +162,10 @@ CliRun RunCli(const std::filesystem::path& log) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+    // The paths it prints and its per-file summary would only clutter the benchmark's table.
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) {
+      _exit(126);
+    }
     execl(ADIF2TABULON_CLI, ADIF2TABULON_CLI, "--wsjtx", "--output-dir", out.c_str(), log.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
