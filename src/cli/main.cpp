@@ -120,8 +120,8 @@ std::string DisplayName(std::string_view argument) {
   return std::string(argument == kStandardInputArgument ? kStandardInputName : argument);
 }
 
-// Standard input, whole: the reader looks through a log once for end-of-record markers before
-// converting it, and a pipe cannot be read twice.
+// Standard input, whole: a long log without end-of-record markers is read a second time from its
+// start, and a pipe cannot be read twice.
 std::string ReadStandardInput() {
   std::string bytes;
   std::vector<char> buffer(1 << 16);

@@ -10,18 +10,10 @@
 #include <stdexcept>
 
 #include "cli/program_start.h"
+#include "files/utf16_windows.h"
 
 namespace adif2tabulon::cli {
 namespace {
-
-std::string Utf8(const wchar_t* utf16) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, utf16, -1, nullptr, 0, nullptr, nullptr);
-  if (length == 0) throw std::runtime_error("an argument cannot be read as Unicode");
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, utf16, -1, utf8.data(), length, nullptr, nullptr);
-  utf8.pop_back();  // the terminating zero
-  return utf8;
-}
 
 // The arguments as typed, in UTF-16: `argv` holds them in the ANSI code page, which loses every
 // character outside it.
@@ -31,7 +23,7 @@ std::vector<std::string> Utf8Arguments() {
       CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
   if (!arguments) throw std::runtime_error("the command line cannot be read");
   std::vector<std::string> utf8;
-  for (int i = 0; i < count; ++i) utf8.push_back(Utf8(arguments.get()[i]));
+  for (int i = 0; i < count; ++i) utf8.push_back(files::Utf8(arguments.get()[i]));
   return utf8;
 }
 

@@ -9,36 +9,6 @@
 namespace adif2tabulon {
 namespace {
 
-// Length of the well-formed UTF-8 character starting at `at` (no overlong forms, surrogates or
-// code points past U+10FFFF), or 0 when the bytes there are not one.
-std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char lowest = 0x80;
-  unsigned char highest = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) lowest = 0xA0;
-    if (lead == 0xED) highest = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) lowest = 0x90;
-    if (lead == 0xF4) highest = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  if (byte(1) < lowest || byte(1) > highest) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
-
 // Where the bytes of `count` well-formed UTF-8 characters from `start` end; npos when the text
 // runs out or holds anything else first.
 std::size_t EndOfUtf8Characters(std::string_view text, std::size_t start, std::int32_t count) {

@@ -36,6 +36,10 @@ inline bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
   return true;
 }
 
+// Length of the well-formed UTF-8 character starting at `at` (no overlong forms, surrogates or
+// code points past U+10FFFF), or 0 when the bytes there are not one.
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at);
+
 // Up to `count` bytes from `offset`; empty when `offset` lies beyond the end.
 std::string_view Slice(std::string_view text, std::size_t offset, std::size_t count);
 

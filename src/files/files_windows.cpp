@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files/files.h"
+#include "files/utf16_windows.h"
 #include "logfiles/io_error.h"
 
 namespace adif2tabulon {
@@ -19,29 +20,6 @@ namespace {
 }
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-std::wstring Utf16(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                         static_cast<int>(utf8.size()), nullptr, 0);
-  // Bytes that are not UTF-8 cannot name a file here.
-  if (length == 0) throw SystemError(ERROR_INVALID_NAME);
-  std::wstring utf16(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                      utf16.data(), length);
-  return utf16;
-}
-
-std::string Utf8(std::wstring_view utf16) {
-  if (utf16.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  if (length == 0) ThrowLastError();
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
-}
 
 // Windows' own description of `number`, without the line end it comes with.
 std::string SystemDescription(int number) {
@@ -82,6 +60,29 @@ bool HeldOpenByAnother(const std::wstring& path) {
 }
 
 }  // namespace
+
+std::wstring Utf16(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                         static_cast<int>(utf8.size()), nullptr, 0);
+  // Bytes that are not UTF-8 cannot name a file here.
+  if (length == 0) throw SystemError(ERROR_INVALID_NAME);
+  std::wstring utf16(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                      utf16.data(), length);
+  return utf16;
+}
+
+std::string Utf8(std::wstring_view utf16) {
+  if (utf16.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  if (length == 0) ThrowLastError();
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), utf8.data(), length,
+                      nullptr, nullptr);
+  return utf8;
+}
 
 SystemError::SystemError(int number)
     : std::runtime_error("Windows error " + std::to_string(number)), number_(number) {}

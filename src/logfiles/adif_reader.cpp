@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <deque>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
@@ -281,13 +279,14 @@ class PendingConversion {
       // The piece's first marker ends the record that earlier pieces began.
       OpenText record = std::move(carried_);
       carried_ = {};
-      if (record.line == 0) record.text.clear();  // nothing visible: it cannot change the record
-      if (record.line == 0) record.line = Global(piece.head->line);
+      if (record.line == 0) {
+        record.text.clear();  // nothing visible: it cannot change the record
+        record.line = Global(piece.head->line);
+      }
       record.text += piece.head->text;
       ConvertCarried(record);
     }
     Keep(piece);
-    if (piece.head) carried_ = {};
     carried_.text += piece.tail.text;
     if (carried_.line == 0) carried_.line = Global(piece.tail.line);
     linesBefore_ += piece.lineCount;

@@ -98,22 +98,18 @@ void SaveOutputFiles(const RunState& state, OutputWindow& window) {
   const std::string wsjtxPath = state.WorkFolder + callsign + " WSJTX.LOG";
   window.SetWsjtxPath(wsjtxPath);
   ReplacingFile wsjtx(wsjtxPath, ReplacingFile::CreateFailure::kIoError);
-  std::string lines;
   std::string line;
   for (const RecordChunk& chunk : state.ConvertedLines.Chunks()) {
     for (std::size_t i = 0; i < chunk.size(); ++i) {
       // A converted record's WSJT-X line is its start, up to where conversion noted it ends.
       const std::size_t wsjtxSize = chunk.WsjtxSize(i);
       if (wsjtxSize != RecordChunk::kUnknownWsjtxSize) {
-        lines += chunk[i].substr(0, wsjtxSize);
+        wsjtx.WriteLine(chunk[i].substr(0, wsjtxSize));
       } else {
         MakeWsjtxLine(chunk[i], line);
-        lines += line;
+        wsjtx.WriteLine(line);
       }
-      lines += "\r\n";
     }
-    wsjtx.WriteBlock(lines);
-    lines.clear();
   }
   wsjtx.Commit();
 }

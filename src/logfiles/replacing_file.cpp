@@ -41,34 +41,29 @@ ReplacingFile::ReplacingFile(std::string targetPath, CreateFailure createFailure
 ReplacingFile::~ReplacingFile() { Discard(); }
 
 void ReplacingFile::WriteLine(std::string_view line) {
-  Write(line);
-  Write("\r\n");
+  WriteBlock(line);
+  WriteBlock("\r\n");
 }
 
-void ReplacingFile::Write(std::string_view bytes) {
+void ReplacingFile::WriteBlock(std::string_view bytes) {
   if (buffered_ + bytes.size() > kWriteBuffer) WriteBuffered();
-  if (bytes.size() > kWriteBuffer) {
-    try {
-      file_->Write(bytes);
-    } catch (const files::SystemError& error) {
-      Fail(error.Number(), false);
-    }
-    return;
-  }
+  if (bytes.size() > kWriteBuffer) return WriteToFile(bytes);
   std::copy(bytes.begin(), bytes.end(), buffer_.get() + buffered_);
   buffered_ += bytes.size();
 }
 
 void ReplacingFile::WriteBuffered() {
-  try {
-    file_->Write(std::string_view(buffer_.get(), buffered_));
-  } catch (const files::SystemError& error) {
-    Fail(error.Number(), false);
-  }
+  WriteToFile(std::string_view(buffer_.get(), buffered_));
   buffered_ = 0;
 }
 
-void ReplacingFile::WriteBlock(std::string_view bytes) { Write(bytes); }
+void ReplacingFile::WriteToFile(std::string_view bytes) {
+  try {
+    file_->Write(bytes);
+  } catch (const files::SystemError& error) {
+    Fail(error.Number(), false);
+  }
+}
 
 void ReplacingFile::Commit() {
   WriteBuffered();

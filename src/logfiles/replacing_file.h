@@ -33,8 +33,8 @@ class ReplacingFile {
   void Commit();
 
  private:
-  void Write(std::string_view bytes);
   void WriteBuffered();
+  void WriteToFile(std::string_view bytes);
   [[noreturn]] void Fail(int errorNumber, bool creating);
   void Discard();
 

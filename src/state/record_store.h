@@ -32,7 +32,6 @@ class RecordChunk {
   // A record is written straight into the block: its bytes go after OpenRecord()'s end, then
   // KeepRecord adds it, or DropRecord takes its bytes back out.
   std::string& OpenRecord() { return bytes_; }
-  std::size_t OpenRecordStart() const { return openStart_; }
   void KeepRecord(std::size_t wsjtxSize);
   void DropRecord() { bytes_.resize(openStart_); }
 

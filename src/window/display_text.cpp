@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "conversion/text.h"
+
 namespace adif2tabulon {
 namespace {
 
@@ -20,26 +22,6 @@ void AppendWindows1252(std::string_view bytes, std::u16string& text) {
   }
 }
 
-// The bytes a well-formed UTF-8 sequence may hold after `lead`, and its length; a length of 0
-// for a byte that cannot start one (overlong forms, surrogates and codes beyond U+10FFFF are
-// not well-formed).
-struct SequenceShape {
-  std::size_t length;
-  unsigned char secondLow;
-  unsigned char secondHigh;
-};
-
-SequenceShape ShapeOf(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
-  if (lead == 0xE0) return {3, 0xA0, 0xBF};
-  if (lead == 0xED) return {3, 0x80, 0x9F};
-  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
-  if (lead == 0xF0) return {4, 0x90, 0xBF};
-  if (lead == 0xF4) return {4, 0x80, 0x8F};
-  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
-  return {0, 0, 0};
-}
-
 void AppendCodePoint(char32_t code, std::u16string& text) {
   if (code < 0x10000) {
     text += static_cast<char16_t>(code);
@@ -54,24 +36,15 @@ void AppendCodePoint(char32_t code, std::u16string& text) {
 // well-formed UTF-8, leaving part of the text appended.
 bool AppendUtf8(std::string_view bytes, std::u16string& text) {
   for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t length = Utf8CharacterLength(bytes, at);
+    if (length == 0) return false;
     const auto lead = static_cast<unsigned char>(bytes[at]);
-    if (lead < 0x80) {
-      text += char16_t{lead};
-      ++at;
-      continue;
-    }
-    const SequenceShape shape = ShapeOf(lead);
-    if (shape.length == 0 || bytes.size() - at < shape.length) return false;
-    char32_t code = lead & (0x7F >> shape.length);
-    for (std::size_t i = 1; i < shape.length; ++i) {
-      const auto next = static_cast<unsigned char>(bytes[at + i]);
-      const unsigned char low = i == 1 ? shape.secondLow : 0x80;
-      const unsigned char high = i == 1 ? shape.secondHigh : 0xBF;
-      if (next < low || next > high) return false;
-      code = (code << 6) | (next & 0x3F);
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+      code = (code << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
     }
     AppendCodePoint(code, text);
-    at += shape.length;
+    at += length;
   }
   return true;
 }

@@ -60,13 +60,10 @@ void WindowLogic::ChooseAndConvert() {
 void WindowLogic::ConvertDropped(const std::vector<std::string>& files) {
   Guarded([&] {
     for (const std::string& file : files) {
-      if (files.size() == 1) {
-        Convert(file);
-        continue;
-      }
       try {
         Convert(file);
       } catch (const std::exception& error) {
+        if (files.size() == 1) throw;
         throw DroppedFileError(file, DisplayTextOf(error));
       }
     }

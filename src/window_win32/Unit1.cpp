@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "files/utf16_windows.h"
 #include "window/display_text.h"
 #include "window_win32/dialogs.h"
 
@@ -288,7 +289,7 @@ void TForm1::DropFiles(HDROP drop) {
   for (UINT i = 0; i < count; ++i) {
     std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
     name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
-    files.push_back(Utf8(name));
+    files.push_back(files::Utf8(name));
   }
   DragFinish(drop);
   logic_.ConvertDropped(files);

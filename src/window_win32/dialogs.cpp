@@ -5,6 +5,8 @@
 #include <array>
 #include <system_error>
 
+#include "files/utf16_windows.h"
+
 namespace adif2tabulon {
 namespace {
 
@@ -21,7 +23,7 @@ std::optional<std::string> Win32OpenDialog::Execute(const std::string& initialFo
   // The same choices as the Linux window; pairs of caption and pattern, ended by two NULs.
   static constexpr wchar_t kFilters[] =
       L"ADIF files (*.adi, *.adif)\0*.adi;*.adif\0All files (*.*)\0*.*\0";
-  const std::wstring folder = Widened(initialFolder);
+  const std::wstring folder = files::Utf16(initialFolder);
   std::wstring path(kPathRoom, L'\0');
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -34,7 +36,7 @@ std::optional<std::string> Win32OpenDialog::Execute(const std::string& initialFo
   // The file need not exist: a typed name of a missing file is reported by the conversion. The
   // current folder is not kept, so the next dialog opens where this one ended.
   dialog.Flags = OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING;
-  if (GetOpenFileNameW(&dialog)) return Utf8(path.c_str());
+  if (GetOpenFileNameW(&dialog)) return files::Utf8(path.c_str());
   if (const DWORD failure = CommDlgExtendedError(); failure != 0) {
     throw std::system_error(static_cast<int>(failure), std::generic_category(),
                             "The file dialog failed");
@@ -46,27 +48,6 @@ void Win32ErrorBox::Show(std::u16string_view title, std::u16string_view text) {
   if (MessageBoxW(owner_, AsWide(text).c_str(), AsWide(title).c_str(), MB_OK | MB_ICONERROR) == 0) {
     ThrowLastError("The error box could not be shown");
   }
-}
-
-std::wstring Widened(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  if (length == 0) ThrowLastError("A name could not be converted");
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Utf8(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  if (length == 0) ThrowLastError("A name could not be converted");
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
 }
 
 }  // namespace adif2tabulon

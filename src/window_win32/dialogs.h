@@ -29,10 +29,6 @@ class Win32ErrorBox : public ErrorBox {
   const HWND& owner_;
 };
 
-// UTF-8 as Windows' wide calls take it, and back.
-std::wstring Widened(std::string_view utf8);
-std::string Utf8(std::wstring_view wide);
-
 // UTF-16 from the window logic as Windows' wide calls take it.
 inline std::wstring AsWide(std::u16string_view text) { return {text.begin(), text.end()}; }
 

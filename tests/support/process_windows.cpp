@@ -2,22 +2,14 @@
 
 #include <stdexcept>
 
+#include "files/utf16_windows.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon::testing {
 namespace {
 
-std::wstring Utf16(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                         static_cast<int>(utf8.size()), nullptr, 0);
-  if (length == 0) throw std::runtime_error("not UTF-8: " + std::string(utf8));
-  std::wstring utf16(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                      utf16.data(), length);
-  return utf16;
-}
+using files::Utf16;
 
 // `argument` quoted so that the started program's CommandLineToArgvW gives it back unchanged.
 std::wstring Quoted(const std::wstring& argument) {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "window_win32/dialogs.h"
+#include "files/utf16_windows.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
@@ -21,6 +21,6 @@ int wmain(int argc, wchar_t** argv) {
   constexpr int kMessageText = 0xFFFF;
   wchar_t text[4096] = {};
   GetDlgItemTextW(box, kMessageText, text, 4096);
-  std::fputs(adif2tabulon::Utf8(text).c_str(), stdout);
+  std::fputs(adif2tabulon::files::Utf8(text).c_str(), stdout);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "files/utf16_windows.h"
 #include "support/stand_in_dialogs.h"
 #include "support/temporary_folder.h"
 #include "window_win32/Unit1.h"
@@ -175,7 +176,7 @@ TEST_F(Win32WindowTest, CreatesTheRunStateOnTheFirstActivationOnly) {
   Activate();
   EXPECT_EQ(form->CurrentRunState()->WorkFolder, workFolderPath);
   EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 1u);
-  EXPECT_EQ(TextOf(form->Edit1), Widened(workFolderPath) + L"Tabulon_local_log Q2BBB.csv");
+  EXPECT_EQ(TextOf(form->Edit1), files::Utf16(workFolderPath) + L"Tabulon_local_log Q2BBB.csv");
 }
 
 TEST_F(Win32WindowTest, TheRecordBoxShowsALargeLogWhole) {
