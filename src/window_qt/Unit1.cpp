@@ -14,6 +14,7 @@
 #include <QTextCursor>
 
 #include "window/display_text.h"
+#include "window/form_layout.h"
 #include "window_qt/dialogs.h"
 #include "window_qt/form_scale.h"
 
@@ -23,11 +24,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The window's design position on the screen, and its client area: that of a 526 x 374 window
-// on Windows, which the controls' positions assume.
-constexpr QPoint kDesignPosition(192, 124);
-constexpr QSize kDesignClientSize(510, 335);
-// What the window's frame adds to its client area there. The desktop's own frame is known only
+constexpr QPoint kDesignPosition(layout::kFormLeft, layout::kFormTop);
+constexpr QSize kDesignClientSize(layout::kClientWidth, layout::kClientHeight);
+// What the window's frame adds to its client area on Windows. The desktop's own frame is known only
 // once the window is shown, so the window is placed as if it had this one.
 constexpr QSize kDesignFrameMargins(526 - 510, 374 - 335);
 
@@ -58,10 +57,10 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 }  // namespace
 
 template <typename Control>
-Control* TForm1::Place(int left, int top, int width, int height, const QString& hint) {
+Control* TForm1::Place(const layout::Control& design) {
   auto* control = new Control(this);
-  control->setGeometry(left, top, width, height);
-  control->setToolTip(hint);
+  control->setGeometry(design.left, design.top, design.width, design.height);
+  control->setToolTip(ToQString(design.hint));
   designLayout_.push_back({control, control->geometry()});
   return control;
 }
@@ -70,14 +69,13 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
     : OpenDialog1(openDialog ? std::move(openDialog) : std::make_unique<QtOpenDialog>(this)),
       errorBox_(errorBox ? std::move(errorBox) : std::make_unique<QtErrorBox>(this)),
       logic_(*this, *OpenDialog1, *errorBox_) {
-  setWindowTitle("ADIF to Tabulon Log File Conversion");
+  setWindowTitle(ToQString(layout::kFormCaption));
   // A file dropped anywhere converts, so no control takes drops for itself.
   setAcceptDrops(true);
 
-  Button1 = Place<QPushButton>(80, 8, 145, 25,
-                               "Select and convert then output a CSV file from the ADIF source");
-  Button1->setText("Select  and convert ADI file");
-  Memo1 = Place<QPlainTextEdit>(80, 104, 401, 217, "The converted file data appears here");
+  Button1 = Place<QPushButton>(layout::kButton1);
+  Button1->setText(ToQString(layout::kButton1.caption));
+  Memo1 = Place<QPlainTextEdit>(layout::kMemo1);
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -85,22 +83,19 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
   Memo1->setTabChangesFocus(true);
   Memo1->setAcceptDrops(false);
   Memo1->viewport()->setAcceptDrops(false);
-  Edit1 =
-      Place<QLineEdit>(80, 40, 401, 21, "This contains the CSV filename plus folder information");
+  Edit1 = Place<QLineEdit>(layout::kEdit1);
   Edit1->setAcceptDrops(false);
-  Button2 = Place<QPushButton>(448, 8, 41, 17, "Close the application");
-  Button2->setText("Exit");
-  CheckBox1 =
-      Place<QCheckBox>(256, 8, 97, 17, "Create a WSJTX.LOG file  in addition to the CSV file");
-  CheckBox1->setText("WSJT-X format");
-  Edit2 = Place<QLineEdit>(80, 56, 401, 21,
-                           "This contains the WSJTX Log file name plus folder information");
+  Button2 = Place<QPushButton>(layout::kButton2);
+  Button2->setText(ToQString(layout::kButton2.caption));
+  CheckBox1 = Place<QCheckBox>(layout::kCheckBox1);
+  CheckBox1->setText(ToQString(layout::kCheckBox1.caption));
+  Edit2 = Place<QLineEdit>(layout::kEdit2);
   Edit2->setAcceptDrops(false);
   Edit2->hide();
-  Label1 = Place<QLabel>(29, 44, 48, 13, QString());
-  Label1->setText("Output file");
-  Label2 = Place<QLabel>(24, 104, 52, 13, QString());
-  Label2->setText("Processing");
+  Label1 = Place<QLabel>(layout::kLabel1);
+  Label1->setText(ToQString(layout::kLabel1.caption));
+  Label2 = Place<QLabel>(layout::kLabel2);
+  Label2->setText(ToQString(layout::kLabel2.caption));
 
   // Edit2 was created after Edit1 to take its place in the tab order; it must still be drawn
   // over Edit1's lower edge, as operators know the window.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "window/form_layout.h"
 #include "window/window_logic.h"
 
 class QCheckBox;
@@ -70,9 +71,9 @@ class TForm1 : public QWidget, public WindowControls {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Makes a control at its design place and size, with `hint` as its tooltip.
+  // Makes a control at its design place and size, with its tooltip.
   template <typename Control>
-  Control* Place(int left, int top, int width, int height, const QString& hint);
+  Control* Place(const layout::Control& design);
   // Keeps the desktop's font and grows the window and its controls until every caption fits.
   void ScaleToCaptions();
   void PlaceOnScreen();

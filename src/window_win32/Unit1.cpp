@@ -10,6 +10,7 @@
 
 #include "files/utf16_windows.h"
 #include "window/display_text.h"
+#include "window/form_layout.h"
 #include "window_win32/dialogs.h"
 
 namespace adif2tabulon {
@@ -22,11 +23,6 @@ constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr UINT kDesignDpi = 96;
-// The client area the controls' positions assume.
-constexpr int kClientWidth = 510;
-constexpr int kClientHeight = 335;
-constexpr int kFormLeft = 192;
-constexpr int kFormTop = 124;
 constexpr int kFontHeight = -11;  // "MS Sans Serif" 8 point at 96 dots per inch
 
 enum ControlId : int {
@@ -47,40 +43,27 @@ struct Component {
   const wchar_t* className;
   DWORD style;
   DWORD extendedStyle;
-  RECT bounds;  // left, top, right, bottom at design size
-  const wchar_t* caption;
-  const wchar_t* hint;
+  const layout::Control& design;
 };
-
-constexpr RECT Bounds(int left, int top, int width, int height) {
-  return {left, top, left + width, top + height};
-}
 
 constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
 constexpr DWORD kEditStyle = kChild | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 
 const std::array<Component, 8> kComponents = {{
     {&TForm1::Button1, kButton1, WC_BUTTONW, kChild | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-     Bounds(80, 8, 145, 25), L"Select  and convert ADI file",
-     L"Select and convert then output a CSV file from the ADIF source"},
+     layout::kButton1},
     {&TForm1::Memo1, kMemo1, WC_EDITW,
      kEditStyle | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-     WS_EX_CLIENTEDGE, Bounds(80, 104, 401, 217), L"", L"The converted file data appears here"},
-    {&TForm1::Edit1, kEdit1, WC_EDITW, kEditStyle, WS_EX_CLIENTEDGE, Bounds(80, 40, 401, 21), L"",
-     L"This contains the CSV filename plus folder information"},
+     WS_EX_CLIENTEDGE, layout::kMemo1},
+    {&TForm1::Edit1, kEdit1, WC_EDITW, kEditStyle, WS_EX_CLIENTEDGE, layout::kEdit1},
     {&TForm1::Button2, kButton2, WC_BUTTONW, kChild | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-     Bounds(448, 8, 41, 17), L"Exit", L"Close the application"},
+     layout::kButton2},
     {&TForm1::CheckBox1, kCheckBox1, WC_BUTTONW, kChild | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-     0, Bounds(256, 8, 97, 17), L"WSJT-X format",
-     L"Create a WSJTX.LOG file  in addition to the CSV file"},
+     0, layout::kCheckBox1},
     // Hidden until the first WSJT-X log is written.
-    {&TForm1::Edit2, kEdit2, WC_EDITW, kEditStyle & ~WS_VISIBLE, WS_EX_CLIENTEDGE,
-     Bounds(80, 56, 401, 21), L"",
-     L"This contains the WSJTX Log file name plus folder information"},
-    {&TForm1::Label1, kLabel1, WC_STATICW, kChild | WS_VISIBLE | SS_LEFT, 0, Bounds(29, 44, 48, 13),
-     L"Output file", nullptr},
-    {&TForm1::Label2, kLabel2, WC_STATICW, kChild | WS_VISIBLE | SS_LEFT, 0,
-     Bounds(24, 104, 52, 13), L"Processing", nullptr},
+    {&TForm1::Edit2, kEdit2, WC_EDITW, kEditStyle & ~WS_VISIBLE, WS_EX_CLIENTEDGE, layout::kEdit2},
+    {&TForm1::Label1, kLabel1, WC_STATICW, kChild | WS_VISIBLE | SS_LEFT, 0, layout::kLabel1},
+    {&TForm1::Label2, kLabel2, WC_STATICW, kChild | WS_VISIBLE | SS_LEFT, 0, layout::kLabel2},
 }};
 
 [[noreturn]] void ThrowLastError(const char* what) {
@@ -127,9 +110,9 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
       errorBox_(errorBox ? std::move(errorBox) : std::make_unique<Win32ErrorBox>(Handle)),
       logic_(*this, *OpenDialog1, *errorBox_) {
   RegisterFormClass();
-  Handle = CreateWindowExW(0, kFormClass, L"ADIF to Tabulon Log File Conversion", kFormStyle,
-                           kFormLeft, kFormTop, kClientWidth, kClientHeight, nullptr, nullptr,
-                           ThisModule(), nullptr);
+  Handle = CreateWindowExW(0, kFormClass, AsWide(layout::kFormCaption).c_str(), kFormStyle,
+                           layout::kFormLeft, layout::kFormTop, layout::kClientWidth,
+                           layout::kClientHeight, nullptr, nullptr, ThisModule(), nullptr);
   if (Handle == nullptr) ThrowLastError("The window could not be created");
   SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
@@ -149,26 +132,26 @@ void TForm1::CreateControls() {
                            CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr, ThisModule(), nullptr);
   if (hints_ == nullptr) ThrowLastError("The tooltips could not be created");
   for (const Component& component : kComponents) {
-    HWND control = CreateWindowExW(component.extendedStyle, component.className, component.caption,
-                                   component.style, 0, 0, 0, 0, Handle,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(component.id)),
-                                   ThisModule(), nullptr);
+    HWND control = CreateWindowExW(
+        component.extendedStyle, component.className, AsWide(component.design.caption).c_str(),
+        component.style, 0, 0, 0, 0, Handle,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(component.id)), ThisModule(), nullptr);
     if (control == nullptr) ThrowLastError("A control could not be created");
     this->*component.handle = control;
-    if (component.hint != nullptr) AddHint(control, component.hint);
+    if (!component.design.hint.empty()) AddHint(control, AsWide(component.design.hint));
   }
   // Without a limit: the default stops the record box at 32K characters and hides records.
   SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(Memo1, MemoLetsTabPass, 0, 0);
 }
 
-void TForm1::AddHint(HWND control, const wchar_t* hint) {
+void TForm1::AddHint(HWND control, const std::wstring& hint) {
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = Handle;
   tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.lpszText = const_cast<wchar_t*>(hint);
+  tool.lpszText = const_cast<wchar_t*>(hint.c_str());  // the tooltip keeps a copy
   if (!SendMessageW(hints_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
     ThrowLastError("A hint could not be added");
   }
@@ -192,15 +175,15 @@ void TForm1::ScaleTo(UINT dpi) {
                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
   if (font == nullptr) ThrowLastError("The font could not be made");
   for (const Component& component : kComponents) {
-    const RECT& at = component.bounds;
+    const layout::Control& at = component.design;
     HWND control = this->*component.handle;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    MoveWindow(control, Scaled(at.left, dpi), Scaled(at.top, dpi), Scaled(at.right - at.left, dpi),
-               Scaled(at.bottom - at.top, dpi), TRUE);
+    MoveWindow(control, Scaled(at.left, dpi), Scaled(at.top, dpi), Scaled(at.width, dpi),
+               Scaled(at.height, dpi), TRUE);
   }
   if (font_ != nullptr) DeleteObject(font_);
   font_ = font;
-  RECT outer{0, 0, Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi)};
+  RECT outer{0, 0, Scaled(layout::kClientWidth, dpi), Scaled(layout::kClientHeight, dpi)};
   AdjustWindowRectExForDpi(&outer, kFormStyle, FALSE, 0, dpi);
   SetWindowPos(Handle, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -68,7 +68,7 @@ class TForm1 : public WindowControls {
                                      LPARAM lParam) noexcept;
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
-  void AddHint(HWND control, const wchar_t* hint);
+  void AddHint(HWND control, const std::wstring& hint);
   void PressFocusedButton();
   void DropFiles(HDROP drop);
   // Where Edit2 overlaps Edit1, Edit2 is drawn.
