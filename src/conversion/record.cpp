@@ -30,6 +30,8 @@ enum Tag : std::size_t {
   kTagCount
 };
 
+static_assert(kTagCount == CsvRecord::kFieldCount);
+
 constexpr std::array<std::string_view, kTagCount> kTagNames = {"QSO_DATE",
                                                                "TIME_ON",
                                                                "QSO_DATE_OFF",
@@ -101,40 +103,28 @@ class TagPositions {
   std::array<std::size_t, kTagCount> positions_;
 };
 
-// A date or time regrouped: at most 8 bytes of the value and two separators, and the seconds a
-// four-digit time is given.
-class Regrouped {
- public:
-  // `text` cut into pieces of the given widths (the last ones empty when it runs out, anything past
-  // them dropped) and joined by `separator`; empty text stays empty.
-  Regrouped(std::string_view text, std::array<std::size_t, 3> widths, char separator) {
-    if (text.empty()) return;
-    Add(Slice(text, 0, widths[0]));
-    Add(std::string_view(&separator, 1));
-    Add(Slice(text, widths[0], widths[1]));
-    Add(std::string_view(&separator, 1));
-    Add(Slice(text, widths[0] + widths[1], widths[2]));
-  }
+using Regrouped = CsvRecord::Regrouped;
 
-  void Add(std::string_view piece) {
-    std::copy(piece.begin(), piece.end(), form_.begin() + size_);
-    size_ += piece.size();
-  }
-
-  std::string_view Text() const { return std::string_view(form_.data(), size_); }
-
- private:
-  std::array<char, 16> form_;
-  std::size_t size_ = 0;
-};
+// `text` cut into pieces of the given widths (the last ones empty when it runs out, anything past
+// them dropped) and joined by `separator`; empty text stays empty.
+Regrouped Regroup(std::string_view text, std::array<std::size_t, 3> widths, char separator) {
+  Regrouped form;
+  if (text.empty()) return form;
+  form.Add(Slice(text, 0, widths[0]));
+  form.Add(std::string_view(&separator, 1));
+  form.Add(Slice(text, widths[0], widths[1]));
+  form.Add(std::string_view(&separator, 1));
+  form.Add(Slice(text, widths[0] + widths[1], widths[2]));
+  return form;
+}
 
 // An ADIF date '20240102' as '2024-01-02'.
-Regrouped DateForm(std::string_view date) { return Regrouped(date, {4, 2, 2}, '-'); }
+Regrouped DateForm(std::string_view date) { return Regroup(date, {4, 2, 2}, '-'); }
 
 // An ADIF time '123456' as '12:34:56'. ADIF also allows HHMM, which many programs write; it
 // gets its seconds as '00' rather than a dangling colon.
 Regrouped TimeForm(std::string_view time) {
-  Regrouped form(time, {2, 2, 2}, ':');
+  Regrouped form = Regroup(time, {2, 2, 2}, ':');
   if (time.size() == 4) form.Add("00");
   return form;
 }
@@ -172,45 +162,45 @@ char* WriteField(char* at, std::string_view value, std::size_t size) {
 
 }  // namespace
 
-std::string ConvertRecord(std::string_view line, std::string& stationCallsign) {
-  std::string record;
-  AppendConvertedRecord(line, stationCallsign, record);
-  return record;
+void CsvRecord::Regrouped::Add(std::string_view piece) {
+  std::copy(piece.begin(), piece.end(), form_.begin() + size_);
+  size_ += piece.size();
 }
 
-std::size_t AppendConvertedRecord(std::string_view line, std::string& stationCallsign,
-                                  std::string& out) {
+CsvRecord::CsvRecord(std::string_view line) {
   line = Strip(line);
   const TagPositions tags(line);
-
-  // Every lookup comes before the first byte is written, so a bad length leaves `out` alone; they
-  // run in column order, so a record with two bad lengths reports the earlier one.
+  // Read in column order, so that a record with two bad lengths reports the earlier one.
   std::string_view date = tags.Value(kQsoDate);
   if (date.empty()) date = tags.Value(kQsoDateOff);
-  const Regrouped dateForm = DateForm(date);
-  const Regrouped timeOnForm = TimeForm(tags.Value(kTimeOn));
-  const Regrouped dateOffForm = DateForm(tags.Value(kQsoDateOff));
-  const Regrouped timeOffForm = TimeForm(tags.Value(kTimeOff));
-  std::array<std::string_view, kTagCount> fields = {dateForm.Text(), timeOnForm.Text(),
-                                                    dateOffForm.Text(), timeOffForm.Text()};
-  for (std::size_t tag = kCall; tag < kTagCount; ++tag)
-    fields[tag] = tags.Value(static_cast<Tag>(tag));
-
-  // Sized once and filled in place: appending field by field costs more than the conversion.
-  std::array<std::size_t, kTagCount> sizes;
-  std::size_t recordSize = 0;
-  std::size_t wsjtxSize = 0;
-  for (std::size_t tag = 0; tag < kTagCount; ++tag) {
-    sizes[tag] = FieldSize(fields[tag]);
-    recordSize += sizes[tag];
-    if (tag == kComment) wsjtxSize = recordSize;
+  regrouped_ = {DateForm(date), TimeForm(tags.Value(kTimeOn)), DateForm(tags.Value(kQsoDateOff)),
+                TimeForm(tags.Value(kTimeOff))};
+  for (std::size_t tag = kCall; tag < kTagCount; ++tag) {
+    values_[tag] = tags.Value(static_cast<Tag>(tag));
   }
-  const std::size_t start = out.size();
-  out.resize(start + recordSize);
-  char* at = out.data() + start;
-  for (std::size_t tag = 0; tag < kTagCount; ++tag) at = WriteField(at, fields[tag], sizes[tag]);
-  if (!fields[kStationCallsign].empty()) stationCallsign = fields[kStationCallsign];
-  return wsjtxSize;
+  for (std::size_t field = 0; field < kFieldCount; ++field) {
+    sizes_[field] = FieldSize(Field(field));
+    size_ += sizes_[field];
+    if (field == kComment) wsjtxSize_ = size_;
+  }
+}
+
+bool CsvRecord::IsEmpty() const { return size_ == kFieldCount; }
+
+std::string_view CsvRecord::StationCallsign() const { return values_[kStationCallsign]; }
+
+void CsvRecord::WriteTo(char* at) const {
+  for (std::size_t field = 0; field < kFieldCount; ++field) {
+    at = WriteField(at, Field(field), sizes_[field]);
+  }
+}
+
+std::string ConvertRecord(std::string_view line, std::string& stationCallsign) {
+  const CsvRecord record(line);
+  std::string text(record.Size(), '\0');
+  record.WriteTo(text.data());
+  if (!record.StationCallsign().empty()) stationCallsign = record.StationCallsign();
+  return text;
 }
 
 }  // namespace adif2tabulon

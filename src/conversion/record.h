@@ -1,24 +1,70 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace adif2tabulon {
 
-// Turns one record's ADIF text into its CSV record: 16 values, each followed by a comma, in the
-// order date, time on, end date, time off, call, grid square, frequency, mode, report sent,
-// report received, power, comment, station callsign, own grid square, rig, antenna. Dates become
+// One record's ADIF text as its CSV record: 16 values, each followed by a comma, in the order
+// date, time on, end date, time off, call, grid square, frequency, mode, report sent, report
+// received, power, comment, station callsign, own grid square, rig, antenna. Dates become
 // YYYY-MM-DD and times HH:MM:SS without validation; a value holding a comma or a double quote is
 // quoted as CSV quotes it. The record starts with "," exactly when it has no date.
-// `stationCallsign` takes the record's station callsign when it has one and is left alone
-// otherwise, so headers and remarks do not rename the output files.
-// Throws ConversionError when a field the record uses has a length that is not an integer.
-std::string ConvertRecord(std::string_view line, std::string& stationCallsign);
+//
+// Its values are read when it is made and point into `line`, which must outlive it; it is sized
+// before it is written, so that a run can write it straight where it keeps its records.
+class CsvRecord {
+ public:
+  static constexpr std::size_t kFieldCount = 16;
 
-// The same, appending the record to `out`, which is left as it was when this throws. Returns the
-// size of the record's first 12 fields with their commas: its line in the WSJT-X log.
-std::size_t AppendConvertedRecord(std::string_view line, std::string& stationCallsign,
-                                  std::string& out);
+  // Throws ConversionError when a field the record uses has a length that is not an integer.
+  explicit CsvRecord(std::string_view line);
+  CsvRecord(const CsvRecord&) = delete;
+  CsvRecord& operator=(const CsvRecord&) = delete;
+
+  bool HasDate() const { return !Field(0).empty(); }
+  // Whether every value is empty, as for a header or a remark.
+  bool IsEmpty() const;
+  // How many bytes WriteTo writes.
+  std::size_t Size() const { return size_; }
+  // The size of the record's first 12 fields with their commas: its line in the WSJT-X log.
+  std::size_t WsjtxSize() const { return wsjtxSize_; }
+  // Empty when the record names no station callsign.
+  std::string_view StationCallsign() const;
+
+  // Writes the record's Size() bytes at `at`.
+  void WriteTo(char* at) const;
+
+  // A date or time regrouped: at most 8 bytes of the value, two separators and the seconds a
+  // four-digit time is given.
+  class Regrouped {
+   public:
+    Regrouped() = default;
+    void Add(std::string_view piece);
+    std::string_view Text() const { return std::string_view(form_.data(), size_); }
+
+   private:
+    std::array<char, 16> form_;
+    std::size_t size_ = 0;
+  };
+
+ private:
+  std::string_view Field(std::size_t index) const {
+    return index < regrouped_.size() ? regrouped_[index].Text() : values_[index];
+  }
+
+  std::array<Regrouped, 4> regrouped_;                // the dates and times
+  std::array<std::string_view, kFieldCount> values_;  // the other fields, from the line
+  std::array<std::size_t, kFieldCount> sizes_;        // each field as written, with its comma
+  std::size_t size_ = 0;
+  std::size_t wsjtxSize_ = 0;
+};
+
+// The CSV record of `line`, as a string. `stationCallsign` takes the record's station callsign
+// when it has one and is left alone otherwise, so headers and remarks do not rename the output
+// files. Throws ConversionError as CsvRecord does.
+std::string ConvertRecord(std::string_view line, std::string& stationCallsign);
 
 }  // namespace adif2tabulon

@@ -60,7 +60,8 @@ struct PieceRecords {
 // A piece and what converting it needs to know of the pieces before it.
 struct PieceJob {
   LogPiece piece;
-  bool inHeader;  // no marker stood before the piece
+  bool inHeader;        // no marker stood before the piece
+  RecordChunk records;  // empty, to convert into: memory an earlier piece used, where there is some
 };
 
 bool HasVisibleCharacter(std::string_view text) {
@@ -69,20 +70,18 @@ bool HasVisibleCharacter(std::string_view text) {
 
 // Converts one record's text into `piece`, keeping it when it has a date. Throws ConversionError.
 void ConvertInto(std::string_view text, PieceRecords& piece) {
-  std::string& bytes = piece.records.OpenRecord();
-  const std::size_t start = bytes.size();
-  const std::size_t wsjtxSize = AppendConvertedRecord(text, piece.callsign, bytes);
-  if (bytes[start] != ',') {
-    piece.records.KeepRecord(wsjtxSize);
-    return;
+  const CsvRecord record(text);
+  if (!record.StationCallsign().empty()) piece.callsign = record.StationCallsign();
+  if (record.HasDate()) {
+    record.WriteTo(piece.records.AddRecord(record.Size(), record.WsjtxSize()));
+  } else if (!record.IsEmpty()) {
+    ++piece.undated;  // a contact without a date; a header or a remark has no values at all
   }
-  // No date: a header or a remark gives nothing but commas, a contact without a date more.
-  if (bytes.find_first_not_of(',', start) != std::string::npos) ++piece.undated;
-  piece.records.DropRecord();
 }
 
-PieceRecords ConvertLines(const LogPiece& piece) {
+PieceRecords ConvertLines(const LogPiece& piece, RecordChunk&& records) {
   PieceRecords result;
+  result.records = std::move(records);
   result.records.Reserve(piece.Text().size());
   LineSplitter lines(piece.Text());
   try {
@@ -101,7 +100,9 @@ PieceRecords ConvertLines(const LogPiece& piece) {
 // Gathers the text between markers, which may run over many lines, and converts each record.
 class MarkedPiece {
  public:
-  MarkedPiece(std::string_view text, bool inHeader) : lines_(text), inHeader_(inHeader) {
+  MarkedPiece(std::string_view text, bool inHeader, RecordChunk&& records)
+      : lines_(text), inHeader_(inHeader) {
+    result_.records = std::move(records);
     result_.records.Reserve(text.size());
   }
 
@@ -196,9 +197,10 @@ class MarkedPiece {
 };
 
 PieceRecords ConvertPiece(Layout layout, PieceJob job) {
-  PieceRecords records = layout == Layout::kRecordPerLine
-                             ? ConvertLines(job.piece)
-                             : MarkedPiece(job.piece.Text(), job.inHeader).ConvertAll();
+  PieceRecords records =
+      layout == Layout::kRecordPerLine
+          ? ConvertLines(job.piece, std::move(job.records))
+          : MarkedPiece(job.piece.Text(), job.inHeader, std::move(job.records)).ConvertAll();
   records.piece = std::move(job.piece);
   return records;
 }
@@ -273,8 +275,8 @@ class PendingConversion {
         fileName_(fileName),
         callsign_(state.StationCallsign) {}
 
-  // Takes the next piece's records; false once the input has ended.
-  bool Join(PieceRecords&& piece) {
+  // Takes a copy of the next piece's records; false once the input has ended.
+  bool Join(const PieceRecords& piece) {
     if (piece.head) {
       // The piece's first marker ends the record that earlier pieces began.
       OpenText record = std::move(carried_);
@@ -317,9 +319,9 @@ class PendingConversion {
     Keep(converted);
   }
 
-  void Keep(PieceRecords& piece) {
+  void Keep(const PieceRecords& piece) {
     Show(piece.records);
-    records_.Append(std::move(piece.records));
+    records_.Append(piece.records);
     undated_ += piece.undated;
     if (!piece.callsign.empty()) callsign_ = piece.callsign;
     if (piece.error) throw RecordError(*piece.error, Global(piece.errorLine), fileName_);
@@ -395,6 +397,8 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
   const Layout layout = FindLayout(input, start, pieceSize, pieces, held);
 
   bool markerSeen = false;
+  // Memory pieces were converted into, for later pieces: fresh memory costs a page fault per page.
+  std::vector<RecordChunk> spareRecords;
   auto nextJob = [&]() -> std::optional<PieceJob> {
     std::optional<LogPiece> piece;
     if (!held.empty()) {
@@ -404,7 +408,11 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
       piece = pieces->Next();
     }
     if (!piece) return std::nullopt;
-    PieceJob job{std::move(*piece), !markerSeen};
+    PieceJob job{std::move(*piece), !markerSeen, {}};
+    if (!spareRecords.empty()) {
+      job.records = std::move(spareRecords.back());
+      spareRecords.pop_back();
+    }
     if (layout == Layout::kMarkedRecords && !markerSeen) {
       markerSeen = FindMarkers(job.piece.Text()).any;
     }
@@ -415,7 +423,10 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
       nextJob, [layout](PieceJob job) { return ConvertPiece(layout, std::move(job)); },
       [&](PieceRecords&& records) {
         pieces->Recycle(std::move(records.piece));
-        return conversion.Join(std::move(records));
+        const bool more = conversion.Join(records);
+        records.records.Clear();
+        spareRecords.push_back(std::move(records.records));
+        return more;
       });
   return conversion.Commit();
 }

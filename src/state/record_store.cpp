@@ -5,15 +5,52 @@
 
 namespace adif2tabulon {
 
-std::string_view RecordChunk::operator[](std::size_t index) const {
-  const std::size_t start = StartOf(index);
-  return std::string_view(bytes_).substr(start, entries_[index].end - start);
+RecordChunk::RecordChunk(const RecordChunk& other) : entries_(other.entries_) {
+  Reserve(other.size_);
+  std::copy_n(other.bytes_.get(), other.size_, bytes_.get());
+  size_ = other.size_;
 }
 
-void RecordChunk::KeepRecord(std::size_t wsjtxSize) {
-  entries_.push_back({bytes_.size(), wsjtxSize});
-  bytes_ += "\r\n";
-  openStart_ = bytes_.size();
+RecordChunk& RecordChunk::operator=(const RecordChunk& other) {
+  if (this != &other) *this = RecordChunk(other);
+  return *this;
+}
+
+std::string_view RecordChunk::operator[](std::size_t index) const {
+  const std::size_t start = StartOf(index);
+  return Bytes().substr(start, entries_[index].end - start);
+}
+
+char* RecordChunk::AddRecord(std::size_t size, std::size_t wsjtxSize) {
+  if (capacity_ - size_ < size + 2) Reserve(std::max(2 * capacity_, size_ + size + 2));
+  char* const record = bytes_.get() + size_;
+  record[size] = '\r';
+  record[size + 1] = '\n';
+  size_ += size;
+  entries_.push_back({size_, wsjtxSize});
+  size_ += 2;
+  return record;
+}
+
+void RecordChunk::Append(const RecordChunk& other) {
+  Reserve(size_ + other.size_);
+  std::copy_n(other.bytes_.get(), other.size_, bytes_.get() + size_);
+  for (const Entry& entry : other.entries_)
+    entries_.push_back({size_ + entry.end, entry.wsjtxSize});
+  size_ += other.size_;
+}
+
+void RecordChunk::Clear() {
+  size_ = 0;
+  entries_.clear();
+}
+
+void RecordChunk::Reserve(std::size_t bytes) {
+  if (bytes <= capacity_) return;
+  files::MemoryBlock larger = files::NewMemoryBlock(bytes);
+  std::copy_n(bytes_.get(), size_, larger.get());
+  bytes_ = std::move(larger);
+  capacity_ = bytes;
 }
 
 RecordStore::Iterator& RecordStore::Iterator::operator++() {
@@ -36,18 +73,29 @@ void RecordStore::push_back(std::string_view record) {
     chunks_.emplace_back();
     chunkEnds_.push_back(0);
   }
-  RecordChunk& last = chunks_.back();
-  last.OpenRecord() += record;
-  last.KeepRecord(RecordChunk::kUnknownWsjtxSize);
+  char* const bytes = chunks_.back().AddRecord(record.size(), RecordChunk::kUnknownWsjtxSize);
+  std::copy(record.begin(), record.end(), bytes);
   ++chunkEnds_.back();
   ++size_;
 }
 
-void RecordStore::Append(RecordChunk&& chunk) {
+void RecordStore::Append(const RecordChunk& chunk) {
+  // Large blocks, filled one after another: a block per piece would leave most of each large page
+  // it is given empty, and the blocks grow with the store so that a long run needs few.
+  constexpr std::size_t kSmallestBlock = std::size_t{2} << 20;
+  constexpr std::size_t kLargestBlock = std::size_t{32} << 20;
   if (chunk.empty()) return;
+  if (chunks_.empty() || chunks_.back().Room() < chunk.Bytes().size()) {
+    std::size_t held = 0;
+    for (const RecordChunk& full : chunks_) held += full.Bytes().size();
+    chunks_.emplace_back();
+    chunkEnds_.push_back(size_);
+    chunks_.back().Reserve(
+        std::max(chunk.Bytes().size(), std::clamp(held, kSmallestBlock, kLargestBlock)));
+  }
+  chunks_.back().Append(chunk);
   size_ += chunk.size();
-  chunkEnds_.push_back(size_);
-  chunks_.push_back(std::move(chunk));
+  chunkEnds_.back() = size_;
 }
 
 void RecordStore::Append(RecordStore&& other) {
@@ -55,7 +103,11 @@ void RecordStore::Append(RecordStore&& other) {
     *this = std::move(other);
     return;
   }
-  for (RecordChunk& chunk : other.chunks_) Append(std::move(chunk));
+  for (RecordChunk& chunk : other.chunks_) {
+    size_ += chunk.size();
+    chunkEnds_.push_back(size_);
+    chunks_.push_back(std::move(chunk));
+  }
   other = RecordStore();
 }
 

@@ -2,14 +2,17 @@
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/memory.h"
+
 namespace adif2tabulon {
 
-// The records converted from one piece of a log, in one block of bytes as the CSV log holds them:
-// each record followed by CR LF. A run keeps a million records in a few hundred of these, not in
+// Records in one block of bytes as the CSV log holds them: each record followed by CR LF. A piece
+// of a log is converted into one; a run keeps a million records in a few dozen large ones, not in
 // a million heap blocks, and writes each with one call.
 class RecordChunk {
  public:
@@ -20,6 +23,12 @@ class RecordChunk {
   };
   static constexpr std::size_t kUnknownWsjtxSize = static_cast<std::size_t>(-1);
 
+  RecordChunk() = default;
+  RecordChunk(const RecordChunk& other);
+  RecordChunk& operator=(const RecordChunk& other);
+  RecordChunk(RecordChunk&&) noexcept = default;
+  RecordChunk& operator=(RecordChunk&&) noexcept = default;
+
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   std::string_view operator[](std::size_t index) const;
@@ -27,27 +36,31 @@ class RecordChunk {
   std::size_t WsjtxSize(std::size_t index) const { return entries_[index].wsjtxSize; }
 
   // Every record, each followed by CR LF.
-  std::string_view Bytes() const { return bytes_; }
+  std::string_view Bytes() const { return {bytes_.get(), size_}; }
 
-  // A record is written straight into the block: its bytes go after OpenRecord()'s end, then
-  // KeepRecord adds it, or DropRecord takes its bytes back out.
-  std::string& OpenRecord() { return bytes_; }
-  void KeepRecord(std::size_t wsjtxSize);
-  void DropRecord() { bytes_.resize(openStart_); }
+  // Adds a record of `size` bytes and its CR LF, and returns where the record's bytes go.
+  char* AddRecord(std::size_t size, std::size_t wsjtxSize);
+
+  // Adds a copy of every record of `other`.
+  void Append(const RecordChunk& other);
+  // Drops every record, keeping the memory for the next ones.
+  void Clear();
 
   // Keeps room for about `bytes` of records, so the block is not copied while it grows.
-  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
-
-  bool operator==(const RecordChunk&) const = default;
+  void Reserve(std::size_t bytes);
+  // How many more bytes fit without the block being copied.
+  std::size_t Room() const { return capacity_ - size_; }
 
  private:
   std::size_t StartOf(std::size_t index) const {
     return index == 0 ? 0 : entries_[index - 1].end + 2;
   }
 
-  std::string bytes_;
+  // Not a std::string: growing one fills the new bytes with zeros only for them to be overwritten.
+  files::MemoryBlock bytes_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   std::vector<Entry> entries_;
-  std::size_t openStart_ = 0;
 };
 
 // Every CSV record a run kept, in the order kept: a list of chunks that reads as one list.
@@ -88,8 +101,8 @@ class RecordStore {
 
   // Appends one record; its WSJT-X line is found when the log is written.
   void push_back(std::string_view record);
-  // Appends a chunk's records; an empty chunk is not kept.
-  void Append(RecordChunk&& chunk);
+  // Appends a copy of a chunk's records.
+  void Append(const RecordChunk& chunk);
   // Appends another store's records.
   void Append(RecordStore&& other);
 

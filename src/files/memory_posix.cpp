@@ -1,0 +1,28 @@
+#include <sys/mman.h>
+
+#include <new>
+
+#include "files/memory.h"
+
+namespace adif2tabulon::files {
+
+MemoryBlock NewMemoryBlock(std::size_t size) {
+  // A large page is 2 MB on the processors this runs on; the system only uses one for memory that
+  // covers it whole and is asked to.
+  constexpr std::size_t kLargePage = std::size_t{2} << 20;
+  if (size < kLargePage) {
+    MemoryBlock block(static_cast<char*>(std::malloc(size == 0 ? 1 : size)));
+    if (!block) throw std::bad_alloc();
+    return block;
+  }
+  const std::size_t wholePages = (size + kLargePage - 1) / kLargePage * kLargePage;
+  MemoryBlock block(static_cast<char*>(std::aligned_alloc(kLargePage, wholePages)));
+  if (!block) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  // Only advice: where the system has no large pages to give, the block works in small ones.
+  madvise(block.get(), wholePages, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+}  // namespace adif2tabulon::files

@@ -1,0 +1,14 @@
+#include <new>
+
+#include "files/memory.h"
+
+namespace adif2tabulon::files {
+
+// Large pages on Windows need a privilege ordinary users lack, so the block is plain memory.
+MemoryBlock NewMemoryBlock(std::size_t size) {
+  MemoryBlock block(static_cast<char*>(std::malloc(size == 0 ? 1 : size)));
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+}  // namespace adif2tabulon::files
