@@ -64,6 +64,16 @@ constexpr auto kTagsOfLength = [] {
   return tags;
 }();
 
+// The first letters of the tag names, in either case.
+constexpr auto kFirstLetters = [] {
+  std::array<bool, 256> first{};
+  for (const std::string_view name : kTagNames) {
+    first[static_cast<unsigned char>(name.front())] = true;
+    first[static_cast<unsigned char>(name.front() - 'A' + 'a')] = true;
+  }
+  return first;
+}();
+
 // Where each tag's length text starts (just past its colon) at the tag's first occurrence
 // anywhere in the text, values of other fields included, as a search for "<NAME:" would find it.
 // One pass over the text instead of one search per tag keeps large logs fast.
@@ -85,18 +95,29 @@ class TagPositions {
  private:
   // Notes the tag whose name starts at `nameStart`, if it is one of ours seen for the first time.
   void Note(std::size_t nameStart) {
-    const std::string_view rest = line_.substr(nameStart, kLongestTagName + 1);
-    const std::size_t colon = rest.find(':');
-    if (colon == std::string_view::npos || colon < kShortestTagName) return;
-    const std::string_view name = rest.substr(0, colon);
-    const char first = ToUpperAscii(name.front());
-    // Most '<' open a tag we do not use; the name's length and first letter turn nearly all away.
-    for (const std::size_t tag : kTagsOfLength[name.size()]) {
+    const char* const name = line_.data() + nameStart;
+    const std::size_t rest = line_.size() - nameStart;
+    // Most '<' open a tag we do not use or stand in a value; the first letter turns many away, the
+    // name's length nearly all the others.
+    if (rest <= kShortestTagName || !kFirstLetters[static_cast<unsigned char>(name[0])]) return;
+    const std::size_t limit = std::min(rest, kLongestTagName + 1);
+    std::size_t length = 1;
+    while (length < limit && name[length] != ':') ++length;
+    if (length == limit || length < kShortestTagName) return;
+    for (const std::size_t tag : kTagsOfLength[length]) {
       if (tag == kTagCount) return;
-      if (kTagNames[tag].front() != first || !EqualsIgnoringCase(kTagNames[tag], name)) continue;
-      if (positions_[tag] == std::string_view::npos) positions_[tag] = nameStart + colon + 1;
+      if (!IsNamed(name, kTagNames[tag])) continue;
+      if (positions_[tag] == std::string_view::npos) positions_[tag] = nameStart + length + 1;
       return;
     }
+  }
+
+  // Whether the text at `name` is `upperName` in any case.
+  static bool IsNamed(const char* name, std::string_view upperName) {
+    for (std::size_t i = 0; i < upperName.size(); ++i) {
+      if (ToUpperAscii(name[i]) != upperName[i]) return false;
+    }
+    return true;
   }
 
   std::string_view line_;
@@ -163,8 +184,8 @@ char* WriteField(char* at, std::string_view value, std::size_t size) {
 }  // namespace
 
 void CsvRecord::Regrouped::Add(std::string_view piece) {
-  std::copy(piece.begin(), piece.end(), form_.begin() + size_);
-  size_ += piece.size();
+  // Byte by byte: a library copy costs a call for the one to four bytes a piece has.
+  for (const char byte : piece) form_[size_++] = byte;
 }
 
 CsvRecord::CsvRecord(std::string_view line) {
