@@ -199,8 +199,12 @@ CsvRecord::CsvRecord(std::string_view line) {
   for (std::size_t tag = kCall; tag < kTagCount; ++tag) {
     values_[tag] = tags.Value(static_cast<Tag>(tag));
   }
+  // Every value is taken from the line, so a line without a comma or a quote, as nearly every line
+  // is, needs no value looked at for them.
+  const bool mayNeedQuotes = FindNear(line, ',') != std::string_view::npos ||
+                             FindNear(line, '"') != std::string_view::npos;
   for (std::size_t field = 0; field < kFieldCount; ++field) {
-    sizes_[field] = FieldSize(Field(field));
+    sizes_[field] = mayNeedQuotes ? FieldSize(Field(field)) : Field(field).size() + 1;
     size_ += sizes_[field];
     if (field == kComment) wsjtxSize_ = size_;
   }
