@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #include "conversion/tag_value.h"
 #include "conversion/text.h"
@@ -74,6 +76,24 @@ constexpr auto kFirstLetters = [] {
   return first;
 }();
 
+// Each tag name as two words of eight bytes (see ReadWord), and which of their bytes it fills.
+struct NameWords {
+  std::array<std::uint64_t, 2> bytes{};
+  std::array<std::uint64_t, 2> filled{};
+};
+constexpr auto kNameWords = [] {
+  std::array<NameWords, kTagCount> words{};
+  for (std::size_t tag = 0; tag < kTagCount; ++tag) {
+    for (std::size_t i = 0; i < kTagNames[tag].size(); ++i) {
+      const std::size_t shift = 8 * (i % 8);
+      words[tag].bytes[i / 8] |= std::uint64_t{static_cast<unsigned char>(kTagNames[tag][i])}
+                                 << shift;
+      words[tag].filled[i / 8] |= std::uint64_t{0xff} << shift;
+    }
+  }
+  return words;
+}();
+
 // Where each tag's length text starts (just past its colon) at the tag's first occurrence
 // anywhere in the text, values of other fields included, as a search for "<NAME:" would find it.
 // One pass over the text instead of one search per tag keeps large logs fast.
@@ -100,24 +120,49 @@ class TagPositions {
     // Most '<' open a tag we do not use or stand in a value; the first letter turns many away, the
     // name's length nearly all the others.
     if (rest <= kShortestTagName || !kFirstLetters[static_cast<unsigned char>(name[0])]) return;
-    const std::size_t limit = std::min(rest, kLongestTagName + 1);
-    std::size_t length = 1;
-    while (length < limit && name[length] != ':') ++length;
-    if (length == limit || length < kShortestTagName) return;
+    if (rest <= kLongestTagName) return NoteNearEnd(nameStart);
+    // Every name fits in two words, which find its colon and compare it in a few steps each.
+    const std::array<std::uint64_t, 2> words = {ReadWord(name), ReadWord(name + 8)};
+    const std::uint64_t colons = BytesEqualTo(words[0], ':');
+    const std::uint64_t laterColons = BytesEqualTo(words[1], ':');
+    std::size_t length = kLongestTagName;
+    if (colons != 0) {
+      length = static_cast<std::size_t>(std::countr_zero(colons)) / 8;
+    } else if (laterColons != 0) {
+      length = 8 + static_cast<std::size_t>(std::countr_zero(laterColons)) / 8;
+    } else if (name[kLongestTagName] != ':') {
+      return;
+    }
+    if (length < kShortestTagName) return;
+    const std::array<std::uint64_t, 2> capitals = {ToUpperAsciiWord(words[0]),
+                                                   ToUpperAsciiWord(words[1])};
     for (const std::size_t tag : kTagsOfLength[length]) {
       if (tag == kTagCount) return;
-      if (!IsNamed(name, kTagNames[tag])) continue;
-      if (positions_[tag] == std::string_view::npos) positions_[tag] = nameStart + length + 1;
+      const NameWords& tagName = kNameWords[tag];
+      if ((capitals[0] & tagName.filled[0]) != tagName.bytes[0] ||
+          (capitals[1] & tagName.filled[1]) != tagName.bytes[1]) {
+        continue;
+      }
+      Keep(static_cast<Tag>(tag), nameStart + length + 1);
       return;
     }
   }
 
-  // Whether the text at `name` is `upperName` in any case.
-  static bool IsNamed(const char* name, std::string_view upperName) {
-    for (std::size_t i = 0; i < upperName.size(); ++i) {
-      if (ToUpperAscii(name[i]) != upperName[i]) return false;
+  // Note for a name too near the end of the text to be read as two words.
+  void NoteNearEnd(std::size_t nameStart) {
+    const std::string_view rest = line_.substr(nameStart);
+    const std::size_t length = std::min(rest.find(':'), rest.size());
+    if (length == rest.size() || length < kShortestTagName) return;
+    for (const std::size_t tag : kTagsOfLength[length]) {
+      if (tag == kTagCount) return;
+      if (!EqualsIgnoringCase(rest.substr(0, length), kTagNames[tag])) continue;
+      Keep(static_cast<Tag>(tag), nameStart + length + 1);
+      return;
     }
-    return true;
+  }
+
+  void Keep(Tag tag, std::size_t lengthStart) {
+    if (positions_[tag] == std::string_view::npos) positions_[tag] = lengthStart;
   }
 
   std::string_view line_;

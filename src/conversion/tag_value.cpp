@@ -22,6 +22,8 @@ std::size_t EndOfUtf8Characters(std::string_view text, std::size_t start, std::i
   return at;
 }
 
+bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
 // A value ends where the next tag, a separating space or the text itself does.
 bool IsValueBoundary(std::string_view text, std::size_t at) {
   return at >= text.size() || text[at] == '<' || IsSpaceOrControl(text[at]);
@@ -52,6 +54,18 @@ std::size_t FindClosing(std::string_view line, std::size_t from) {
 }  // namespace
 
 std::string_view ReadTagValue(std::string_view line, std::size_t lengthStart) {
+  // Nearly every length is a digit or two closed by '>', read here without the general parser.
+  constexpr std::size_t kSurelyInRange = 9;
+  std::int32_t plainLength = 0;
+  std::size_t at = lengthStart;
+  for (; at < line.size() && at - lengthStart < kSurelyInRange && IsDigit(line[at]); ++at) {
+    plainLength = plainLength * 10 + (line[at] - '0');
+  }
+  if (at > lengthStart && at < line.size() && line[at] == '>') {
+    if (plainLength == 0) return {};
+    return Strip(ValueText(line, at + 1, plainLength));
+  }
+
   const std::size_t closing = FindClosing(line, lengthStart);
   if (closing == std::string_view::npos) throw ConversionError({});  // no length to read
   std::string_view lengthText = line.substr(lengthStart, closing - lengthStart);

@@ -86,18 +86,6 @@ std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
   return length;
 }
 
-std::string_view Slice(std::string_view text, std::size_t offset, std::size_t count) {
-  if (offset >= text.size()) return {};
-  return text.substr(offset, count);
-}
-
-std::string_view Strip(std::string_view text) {
-  auto first = std::find_if_not(text.begin(), text.end(), IsSpaceOrControl);
-  auto last = std::find_if_not(text.rbegin(), text.rend(), IsSpaceOrControl).base();
-  if (first >= last) return {};
-  return text.substr(first - text.begin(), last - first);
-}
-
 std::int32_t ToInteger(std::string_view text) {
   // Nearly every length is a few plain digits.
   constexpr std::size_t kSurelyInRange = 9;

@@ -3,6 +3,7 @@
 // The few text operations the conversion rules are written in. Text is bytes; "space or control"
 // means any byte with a code of 32 or below, and letters are ASCII letters only.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,33 @@ inline bool IsSpaceOrControl(char byte) { return static_cast<unsigned char>(byte
 
 inline char ToUpperAscii(char byte) {
   return (byte >= 'a' && byte <= 'z') ? byte - 'a' + 'A' : byte;
+}
+
+// Eight bytes of text taken as one number, the first byte lowest, so that a short text is looked at
+// in a few steps instead of byte by byte.
+inline std::uint64_t ReadWord(const char* at) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+
+// The high bit of each byte of `word` equal to `byte`, and no other bit.
+inline std::uint64_t BytesEqualTo(std::uint64_t word, char byte) {
+  const std::uint64_t zeroWhereEqual = word ^ (kEveryByte * static_cast<unsigned char>(byte));
+  const std::uint64_t lowSevenBits = 0x7f * kEveryByte;
+  return ~(((zeroWhereEqual & lowSevenBits) + lowSevenBits) | zeroWhereEqual | lowSevenBits);
+}
+
+// `word` with each of its bytes passed through ToUpperAscii.
+inline std::uint64_t ToUpperAsciiWord(std::uint64_t word) {
+  const std::uint64_t lowSevenBits = word & (0x7f * kEveryByte);
+  const std::uint64_t fromSmallA = lowSevenBits + (0x80 - 'a') * kEveryByte;  // high bit from 'a'
+  const std::uint64_t pastSmallZ = lowSevenBits + (0x80 - 'z' - 1) * kEveryByte;
+  const std::uint64_t smallLetters = (fromSmallA ^ pastSmallZ) & ~word & (0x80 * kEveryByte);
+  return word ^ (smallLetters >> 2);  // 0x80 >> 2 is the bit that makes a small letter a capital
 }
 
 // Index of the first `byte` in `text` at or after `from`, or npos.
@@ -41,10 +69,19 @@ inline bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
 std::size_t Utf8CharacterLength(std::string_view text, std::size_t at);
 
 // Up to `count` bytes from `offset`; empty when `offset` lies beyond the end.
-std::string_view Slice(std::string_view text, std::size_t offset, std::size_t count);
+inline std::string_view Slice(std::string_view text, std::size_t offset, std::size_t count) {
+  if (offset >= text.size()) return {};
+  return text.substr(offset, count);
+}
 
 // `text` without its leading and trailing spaces and control characters.
-std::string_view Strip(std::string_view text);
+inline std::string_view Strip(std::string_view text) {
+  std::size_t start = 0;
+  std::size_t end = text.size();
+  while (start < end && IsSpaceOrControl(text[start])) ++start;
+  while (end > start && IsSpaceOrControl(text[end - 1])) --end;
+  return text.substr(start, end - start);
+}
 
 // Optional leading spaces, an optional "+" or "-", then decimal digits or a hexadecimal number
 // introduced by "$", "x", "X", "0x" or "0X"; nothing may follow and the value must fit 32 bits.
