@@ -68,6 +68,12 @@ bool HasVisibleCharacter(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char byte) { return !IsSpaceOrControl(byte); });
 }
 
+// Room for the records of a piece in fresh memory; memory an earlier piece used is kept as it is,
+// since growing it to the byte would mean fresh memory, and a page fault per page, again.
+void ReserveFor(std::string_view pieceText, RecordChunk& records) {
+  if (records.Room() == 0) records.Reserve(pieceText.size());
+}
+
 // Converts one record's text into `piece`, keeping it when it has a date. Throws ConversionError.
 void ConvertInto(std::string_view text, PieceRecords& piece) {
   const CsvRecord record(text);
@@ -82,7 +88,7 @@ void ConvertInto(std::string_view text, PieceRecords& piece) {
 PieceRecords ConvertLines(const LogPiece& piece, RecordChunk&& records) {
   PieceRecords result;
   result.records = std::move(records);
-  result.records.Reserve(piece.Text().size());
+  ReserveFor(piece.Text(), result.records);
   LineSplitter lines(piece.Text());
   try {
     while (auto line = lines.Next()) {
@@ -103,7 +109,7 @@ class MarkedPiece {
   MarkedPiece(std::string_view text, bool inHeader, RecordChunk&& records)
       : lines_(text), inHeader_(inHeader) {
     result_.records = std::move(records);
-    result_.records.Reserve(text.size());
+    ReserveFor(text, result_.records);
   }
 
   PieceRecords ConvertAll() && {
