@@ -70,7 +70,7 @@ LogPiece LogPieces::EmptyPiece(std::size_t capacity) {
     piece = std::move(*fits);
     spare_.erase(fits);
   } else {
-    piece.bytes_ = std::make_unique_for_overwrite<char[]>(capacity);
+    piece.bytes_ = files::NewMemoryBlock(capacity);
     piece.capacity_ = capacity;
   }
   piece.size_ = 0;

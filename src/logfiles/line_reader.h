@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/memory.h"
+
 namespace adif2tabulon {
 
 // A log is split into lines the way old DOS and Windows text files are read:
@@ -23,7 +25,7 @@ class LogPiece {
 
  private:
   friend class LogPieces;
-  std::unique_ptr<char[]> bytes_;
+  files::MemoryBlock bytes_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
