@@ -48,14 +48,16 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, st
   // Tags and markers start with "<", so the fast byte search finds every candidate; most are
   // turned away by their first letter.
   const char second = pattern.size() > 1 ? ToUpperAscii(pattern[1]) : '\0';
-  for (auto at = FindNear(text, pattern.front(), from); at != std::string_view::npos;
-       at = FindNear(text, pattern.front(), at + 1)) {
+  std::size_t found = std::string_view::npos;
+  VisitEach(text, pattern.front(), std::min(from, text.size()), [&](std::size_t at) {
     if (pattern.size() > 1 && (at + 1 >= text.size() || ToUpperAscii(text[at + 1]) != second)) {
-      continue;
+      return true;
     }
-    if (EqualsIgnoringCase(text.substr(at, pattern.size()), pattern)) return at;
-  }
-  return std::string_view::npos;
+    if (!EqualsIgnoringCase(text.substr(at, pattern.size()), pattern)) return true;
+    found = at;
+    return false;
+  });
+  return found;
 }
 
 std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
