@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -232,12 +234,68 @@ Markers FindMarkers(std::string_view text) {
   return found;
 }
 
+// Threads that take pieces to convert, one after another: started once for a log rather than once
+// for each of its pieces, since starting a thread costs a good part of converting a piece.
+class ConvertingThreads {
+ public:
+  explicit ConvertingThreads(std::size_t count) : count_(count) {}
+  ConvertingThreads(const ConvertingThreads&) = delete;
+  ConvertingThreads& operator=(const ConvertingThreads&) = delete;
+
+  // Pieces not yet begun are dropped; the ones being converted are finished first.
+  ~ConvertingThreads() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+      waiting_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  std::future<PieceRecords> Convert(std::packaged_task<PieceRecords()> task) {
+    if (threads_.empty()) {
+      for (std::size_t i = 0; i < count_; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    std::future<PieceRecords> records = task.get_future();
+    {
+      const std::lock_guard lock(mutex_);
+      waiting_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+    return records;
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::packaged_task<PieceRecords()> task;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (stopping_) return;
+        task = std::move(waiting_.front());
+        waiting_.pop_front();
+      }
+      task();  // an exception is kept in the task's future
+    }
+  }
+
+  std::size_t count_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<PieceRecords()>> waiting_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
 // Converts the pieces `nextJob` gives on every core, each on its own, and hands their records to
 // `join` in the log's order until it returns false. Joining in order makes the first failure
 // joined the one a single pass would meet first; a piece that cannot be read fails in its turn.
 template <typename NextJob, typename Convert, typename Join>
 void ConvertInParallel(NextJob nextJob, Convert convert, Join join) {
   const std::size_t width = std::max(1u, std::thread::hardware_concurrency());
+  ConvertingThreads threads(width);
   std::deque<std::future<PieceRecords>> converting;
   // One piece is read ahead, so that the last one, and a short log's only one, is converted on
   // this thread when nothing else is left to do.
@@ -256,9 +314,14 @@ void ConvertInParallel(NextJob nextJob, Convert convert, Join join) {
     while (next && converting.size() < width) {
       PieceJob job = std::move(*next);
       readNext();
-      const bool alone = !next && !unreadable && converting.empty();
-      converting.push_back(
-          std::async(alone ? std::launch::deferred : std::launch::async, convert, std::move(job)));
+      std::packaged_task<PieceRecords()> task(
+          [&convert, job = std::move(job)]() mutable { return convert(std::move(job)); });
+      if (!next && !unreadable && converting.empty()) {
+        converting.push_back(task.get_future());
+        task();  // the only piece left: nothing else for this thread to do meanwhile
+      } else {
+        converting.push_back(threads.Convert(std::move(task)));
+      }
     }
     if (unreadable) {
       std::promise<PieceRecords> failed;
