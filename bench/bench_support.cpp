@@ -35,8 +35,9 @@ void Check(bool done, const char* what) {
 // A file written through a 1 MiB buffer under a temporary name, then renamed over `target`.
 class BufferedOutput {
  public:
-  explicit BufferedOutput(fs::path target)
+  BufferedOutput(fs::path target, bool durable)
       : target_(std::move(target)),
+        durable_(durable),
         temporary_(target_.string() + ".tmp"),
         buffer_(std::make_unique_for_overwrite<char[]>(kChunk)),
         file_(open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {
@@ -52,8 +53,13 @@ class BufferedOutput {
 
   void Commit() {
     Flush();
+    if (durable_) Check(fsync(file_) == 0, "fsync");
     Check(close(file_) == 0, "close");
     Check(std::rename(temporary_.c_str(), target_.c_str()) == 0, "rename");
+    if (durable_) {
+      const int folder = open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+      Check(folder >= 0 && fsync(folder) == 0 && close(folder) == 0, "fsync folder");
+    }
   }
 
  private:
@@ -63,6 +69,7 @@ class BufferedOutput {
   }
 
   fs::path target_;
+  bool durable_;
   std::string temporary_;
   std::unique_ptr<char[]> buffer_;
   int file_;
@@ -71,12 +78,13 @@ class BufferedOutput {
 
 }  // namespace
 
-double StreamingReferenceSeconds(const fs::path& log, double csvShare, double wsjtxShare) {
+double StreamingReferenceSeconds(const fs::path& log, double csvShare, double wsjtxShare,
+                                 bool durable) {
   const auto start = std::chrono::steady_clock::now();
   const int input = open(log.c_str(), O_RDONLY);
   Check(input >= 0, "open");
-  BufferedOutput csv(BenchFolder() / "reference.csv");
-  BufferedOutput wsjtx(BenchFolder() / "reference.log");
+  BufferedOutput csv(BenchFolder() / "reference.csv", durable);
+  BufferedOutput wsjtx(BenchFolder() / "reference.log", durable);
   const auto buffer = std::make_unique_for_overwrite<char[]>(2 * kChunk);
   std::size_t held = 0;  // the unfinished last line of the previous chunk, moved to the front
   for (;;) {

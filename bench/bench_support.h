@@ -35,9 +35,10 @@ CliRun RunCli(const std::filesystem::path& log);
 // finds its lines with memchr and writes a prefix of each line to two files through 1 MiB
 // buffers, replacing them as the converter replaces its logs. `csvShare` and `wsjtxShare` are
 // the bytes each log gets per byte read, so that it writes about as much as the converter did.
-// Returns the seconds taken.
+// Returns the seconds taken. When `durable`, each file is also flushed to the disk before it
+// takes its name, and the folder after, as the converter does so that no power cut loses a log.
 double StreamingReferenceSeconds(const std::filesystem::path& log, double csvShare,
-                                 double wsjtxShare);
+                                 double wsjtxShare, bool durable = false);
 
 // The user and system time this process has used so far: on a machine shared with other work,
 // a steadier measure of what a run costs than the time it takes.

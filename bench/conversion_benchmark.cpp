@@ -9,8 +9,10 @@
 // reference's own time is reference_ms), and its user and system time (cpu_ms) as a multiple of
 // the reference's (x_reference_cpu), steadier on a busy machine. The reference reads the log in 1
 // MiB chunks, splits its lines with memchr and writes as many bytes as the converter's two logs
-// through 1 MiB buffers. BM_HostileInput feeds the converter growing inputs no logger writes (kind
-// 0: one long line, 1: a line of tags, 2: only "<") and shows time and memory per MB staying flat.
+// through 1 MiB buffers. x_durable_reference compares with the same reference flushing each file
+// to the disk before it takes its name, as the converter must. BM_HostileInput feeds the converter
+// growing inputs no logger writes (kind 0: one long line, 1: a line of tags, 2: only "<") and shows
+// time and memory per MB staying flat.
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +55,7 @@ void BM_Conversion(benchmark::State& state) {
   double ratio = 0;
   double cpuRatio = 0;
   double reference = 0;
+  double durableRatio = 0;
   // The reference runs right after each conversion, on the same warm file, writing as much.
   const bool converted = TimeCliRuns(state, log, [&](const CliRun& run) {
     const auto [csvShare, wsjtxShare] = OutputShares(log);
@@ -61,6 +64,7 @@ void BM_Conversion(benchmark::State& state) {
     cpuRatio += run.cpuSeconds / (ProcessCpuSeconds() - cpuBefore);
     reference += referenceSeconds;
     ratio += run.seconds / referenceSeconds;
+    durableRatio += run.seconds / StreamingReferenceSeconds(log, csvShare, wsjtxShare, true);
   });
   if (!converted) return;
   state.SetBytesProcessed(state.iterations() * fs::file_size(log));
@@ -68,6 +72,7 @@ void BM_Conversion(benchmark::State& state) {
   state.counters["reference_ms"] = 1000 * reference / state.iterations();
   state.counters["x_reference"] = ratio / state.iterations();
   state.counters["x_reference_cpu"] = cpuRatio / state.iterations();
+  state.counters["x_durable_reference"] = durableRatio / state.iterations();
 }
 
 // Time and memory per MB stay flat as hostile inputs grow: nothing is worse than linear.
