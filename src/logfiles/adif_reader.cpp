@@ -296,6 +296,8 @@ template <typename NextJob, typename Convert, typename Join>
 void ConvertInParallel(NextJob nextJob, Convert convert, Join join) {
   const std::size_t width = std::max(1u, std::thread::hardware_concurrency());
   ConvertingThreads threads(width);
+  // A piece waits for each thread, so that none stands idle while this one reads and joins.
+  const std::size_t inFlight = 2 * width;
   std::deque<std::future<PieceRecords>> converting;
   // One piece is read ahead, so that the last one, and a short log's only one, is converted on
   // this thread when nothing else is left to do.
@@ -311,7 +313,7 @@ void ConvertInParallel(NextJob nextJob, Convert convert, Join join) {
   };
   readNext();
   for (;;) {
-    while (next && converting.size() < width) {
+    while (next && converting.size() < inFlight) {
       PieceJob job = std::move(*next);
       readNext();
       std::packaged_task<PieceRecords()> task(
