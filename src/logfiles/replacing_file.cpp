@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <random>
 
-#include "logfiles/io_error.h"
-
 namespace adif2tabulon {
 namespace {
 
@@ -12,7 +10,8 @@ constexpr int kNameAttempts = 100;
 constexpr std::size_t kWriteBuffer = 1 << 18;
 
 std::string RandomSuffix() {
-  static std::mt19937 generator{std::random_device{}()};
+  // One per thread, as two logs may be written at once.
+  thread_local std::mt19937 generator{std::random_device{}()};
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string suffix = ".tmp-";
   for (int i = 0; i < 8; ++i) suffix += kDigits[generator() % 16];
@@ -33,7 +32,7 @@ ReplacingFile::ReplacingFile(std::string targetPath, CreateFailure createFailure
       file_ = files::File::CreateNew(candidate);
       temporaryPath_ = std::move(candidate);
     } catch (const files::SystemError& error) {
-      if (!error.NameTaken() || attempt == kNameAttempts) Fail(error.Number(), true);
+      if (!error.NameTaken() || attempt == kNameAttempts) Fail(error, true);
     }
   }
 }
@@ -61,11 +60,16 @@ void ReplacingFile::WriteToFile(std::string_view bytes) {
   try {
     file_->Write(bytes);
   } catch (const files::SystemError& error) {
-    Fail(error.Number(), false);
+    Fail(error, false);
   }
 }
 
 void ReplacingFile::Commit() {
+  Finish();
+  PutInPlace();
+}
+
+void ReplacingFile::Finish() {
   WriteBuffered();
   try {
     // On the disk before it takes the target's name: otherwise, after a power cut, the name could
@@ -73,13 +77,16 @@ void ReplacingFile::Commit() {
     file_->FlushToDisk();
     file_->Close();
   } catch (const files::SystemError& error) {
-    Fail(error.Number(), false);
+    Fail(error, false);
   }
   file_.reset();
+}
+
+void ReplacingFile::PutInPlace() {
   try {
     files::PutInPlace(temporaryPath_, targetPath_);
   } catch (const files::SystemError& error) {
-    Fail(error.Number(), true);
+    Fail(error, true);
   }
   temporaryPath_.clear();
 }
@@ -90,12 +97,13 @@ void ReplacingFile::Discard() {
   temporaryPath_.clear();
 }
 
-void ReplacingFile::Fail(int errorNumber, bool creating) {
+void ReplacingFile::Fail(const files::SystemError& error, bool creating) {
   Discard();
-  if (creating && createFailure_ == CreateFailure::kCannotCreateFile) {
-    throw CannotCreateFileError(targetPath_, errorNumber);
-  }
-  throw IoErrorFor(errorNumber);
+  const IoError failure = creating && createFailure_ == CreateFailure::kCannotCreateFile
+                              ? CannotCreateFileError(targetPath_, error.Number())
+                              : IoErrorFor(error.Number());
+  if (error.OutOfSpace()) throw OutOfSpaceError(failure);
+  throw failure;
 }
 
 }  // namespace adif2tabulon
