@@ -45,8 +45,16 @@ void ReplacingFile::WriteLine(std::string_view line) {
 }
 
 void ReplacingFile::WriteBlock(std::string_view bytes) {
-  if (buffered_ + bytes.size() > kWriteBuffer) WriteBuffered();
-  if (bytes.size() > kWriteBuffer) return WriteToFile(bytes);
+  // A large block goes through the buffer too: the system takes in the buffer's few pages once,
+  // where handing it the block's own pages costs it a fresh page at every 4 KB, much more than
+  // the copy here.
+  while (bytes.size() > kWriteBuffer - buffered_) {
+    const std::size_t room = kWriteBuffer - buffered_;
+    std::copy_n(bytes.data(), room, buffer_.get() + buffered_);
+    buffered_ = kWriteBuffer;
+    bytes.remove_prefix(room);
+    WriteBuffered();
+  }
   std::copy(bytes.begin(), bytes.end(), buffer_.get() + buffered_);
   buffered_ += bytes.size();
 }
