@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 constexpr std::size_t kWriteBuffer = 1 << 18;
+// How much is written between asking the system to start putting it on the disk.
+constexpr std::size_t kFlushStep = std::size_t{8} << 20;
 
 std::string RandomSuffix() {
   // One per thread, as two logs may be written at once.
@@ -67,6 +69,12 @@ void ReplacingFile::WriteBuffered() {
 void ReplacingFile::WriteToFile(std::string_view bytes) {
   try {
     file_->Write(bytes);
+    unflushed_ += bytes.size();
+    if (unflushed_ >= kFlushStep) {
+      // The disk writes while the rest is produced, instead of all of it at Commit.
+      file_->StartFlushToDisk();
+      unflushed_ = 0;
+    }
   } catch (const files::SystemError& error) {
     Fail(error, false);
   }
