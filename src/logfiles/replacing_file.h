@@ -46,7 +46,6 @@ class ReplacingFile {
 
  private:
   void WriteBuffered();
-  void WriteToFile(std::string_view bytes);
   [[noreturn]] void Fail(const files::SystemError& error, bool creating);
   void Discard();
 
