@@ -29,8 +29,6 @@ class SystemError : public std::runtime_error {
   int Number() const { return number_; }
   // Whether the call failed only because the name was already taken.
   bool NameTaken() const;
-  // Whether the disk, or the user's share of it, is full.
-  bool OutOfSpace() const;
 
  private:
   int number_;

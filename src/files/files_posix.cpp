@@ -52,8 +52,6 @@ SystemError::SystemError(int number) : std::runtime_error(std::strerror(number))
 
 bool SystemError::NameTaken() const { return number_ == EEXIST; }
 
-bool SystemError::OutOfSpace() const { return number_ == ENOSPC || number_ == EDQUOT; }
-
 File File::OpenForReading(const std::string& path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) ThrowLastError();

@@ -91,10 +91,6 @@ bool SystemError::NameTaken() const {
   return number_ == ERROR_FILE_EXISTS || number_ == ERROR_ALREADY_EXISTS;
 }
 
-bool SystemError::OutOfSpace() const {
-  return number_ == ERROR_DISK_FULL || number_ == ERROR_HANDLE_DISK_FULL;
-}
-
 File File::OpenForReading(const std::string& path) {
   // Others may go on reading and writing the log meanwhile, as a logging program does. Without
   // FILE_FLAG_BACKUP_SEMANTICS a folder is refused with ERROR_ACCESS_DENIED.

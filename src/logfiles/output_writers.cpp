@@ -1,11 +1,7 @@
 #include "logfiles/output_writers.h"
 
 #include <algorithm>
-#include <exception>
-#include <functional>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "logfiles/replacing_file.h"
 
@@ -64,97 +60,6 @@ void MakeWsjtxLine(std::string_view record, std::string& line) {
   }
 }
 
-// The records as the CSV log holds them, each with its line end.
-void WriteCsvLines(const RecordStore& records, ReplacingFile& file) {
-  for (const RecordChunk& chunk : records.Chunks()) file.WriteBlock(chunk.Bytes());
-}
-
-void WriteWsjtxLines(const RecordStore& records, ReplacingFile& file) {
-  std::string line;
-  for (const RecordChunk& chunk : records.Chunks()) {
-    for (std::size_t i = 0; i < chunk.size(); ++i) {
-      // A converted record's WSJT-X line is its start, up to where conversion noted it ends.
-      const std::size_t wsjtxSize = chunk.WsjtxSize(i);
-      if (wsjtxSize != RecordChunk::kUnknownWsjtxSize) {
-        file.WriteLine(chunk[i].substr(0, wsjtxSize));
-      } else {
-        MakeWsjtxLine(chunk[i], line);
-        file.WriteLine(line);
-      }
-    }
-  }
-}
-
-// One of the logs: where it goes, how failing to create it is worded, and what it holds.
-struct Log {
-  std::string path;
-  ReplacingFile::CreateFailure createFailure;
-  std::function<void(ReplacingFile&)> writeLines;
-};
-
-// Writes `log` beside its target into `file` and puts it on the disk, ready to be put in place.
-void WriteAndFinish(const Log& log, std::optional<ReplacingFile>& file) {
-  file.emplace(log.path, log.createFailure);
-  log.writeLines(*file);
-  file->Finish();
-}
-
-void SaveLog(const Log& log) {
-  std::optional<ReplacingFile> file;
-  WriteAndFinish(log, file);
-  file->PutInPlace();
-}
-
-// A log written and put on the disk on a thread of its own while the calling thread saves
-// another; it takes its target's place only when the calling thread asks. Until then, and when it
-// is dropped, its target is untouched.
-class LogWrittenAhead {
- public:
-  explicit LogWrittenAhead(const Log& log) : log_(log) {
-    try {
-      thread_ = std::jthread([this] { WriteAhead(); });
-    } catch (const std::system_error&) {
-      // No thread to spare: PutInPlace writes the log in its turn.
-    }
-  }
-
-  // Removes what was written ahead, freeing its room; PutInPlace writes the log anew.
-  void Drop() {
-    Wait();
-    file_.reset();
-    failure_ = nullptr;
-  }
-
-  // Moves the log over its target, or throws what writing it threw.
-  void PutInPlace() {
-    Wait();
-    if (failure_) std::rethrow_exception(failure_);
-    if (!file_) return SaveLog(log_);
-    file_->PutInPlace();
-  }
-
- private:
-  void WriteAhead() noexcept {
-    try {
-      WriteAndFinish(log_, file_);
-    } catch (const OutOfSpaceError&) {
-      // Perhaps only for the room the other log took: written again in its turn.
-      file_.reset();
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
-  }
-
-  void Wait() {
-    if (thread_.joinable()) thread_.join();
-  }
-
-  const Log& log_;
-  std::optional<ReplacingFile> file_;
-  std::exception_ptr failure_;
-  std::jthread thread_;  // last, so that it ends before the file it writes is dropped
-};
-
 }  // namespace
 
 std::string GetCsvField(std::string_view record, char delimiter, int index) {
@@ -181,28 +86,32 @@ std::string FileNameSafe(std::string_view callsign) {
 
 void SaveOutputFiles(const RunState& state, OutputWindow& window) {
   const std::string callsign = FileNameSafe(state.StationCallsign);
-  const RecordStore& records = state.ConvertedLines;
-  const Log csvLog{state.WorkFolder + "Tabulon_local_log " + callsign + ".csv",
-                   ReplacingFile::CreateFailure::kCannotCreateFile,
-                   [&records](ReplacingFile& file) { WriteCsvLines(records, file); }};
-  window.SetCsvPath(csvLog.path);
-  if (!window.WsjtxFormatTicked()) return SaveLog(csvLog);
+  const std::string csvPath = state.WorkFolder + "Tabulon_local_log " + callsign + ".csv";
+  window.SetCsvPath(csvPath);
+  ReplacingFile csv(csvPath, ReplacingFile::CreateFailure::kCannotCreateFile);
+  // The records are held as the CSV log holds them, each with its line end.
+  for (const RecordChunk& chunk : state.ConvertedLines.Chunks()) csv.WriteBlock(chunk.Bytes());
+  csv.Commit();
 
-  const Log wsjtxLog{state.WorkFolder + callsign + " WSJTX.LOG",
-                     ReplacingFile::CreateFailure::kIoError,
-                     [&records](ReplacingFile& file) { WriteWsjtxLines(records, file); }};
-  LogWrittenAhead wsjtx(wsjtxLog);
-  try {
-    SaveLog(csvLog);
-  } catch (const OutOfSpaceError&) {
-    // Side by side the two logs need room for both at once; one after the other, the CSV log may
-    // fit where it would have fitted alone.
-    wsjtx.Drop();
-    SaveLog(csvLog);
-  }
+  if (!window.WsjtxFormatTicked()) return;
   window.ShowWsjtxPath();
-  window.SetWsjtxPath(wsjtxLog.path);
-  wsjtx.PutInPlace();
+  const std::string wsjtxPath = state.WorkFolder + callsign + " WSJTX.LOG";
+  window.SetWsjtxPath(wsjtxPath);
+  ReplacingFile wsjtx(wsjtxPath, ReplacingFile::CreateFailure::kIoError);
+  std::string line;
+  for (const RecordChunk& chunk : state.ConvertedLines.Chunks()) {
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+      // A converted record's WSJT-X line is its start, up to where conversion noted it ends.
+      const std::size_t wsjtxSize = chunk.WsjtxSize(i);
+      if (wsjtxSize != RecordChunk::kUnknownWsjtxSize) {
+        wsjtx.WriteLine(chunk[i].substr(0, wsjtxSize));
+      } else {
+        MakeWsjtxLine(chunk[i], line);
+        wsjtx.WriteLine(line);
+      }
+    }
+  }
+  wsjtx.Commit();
 }
 
 }  // namespace adif2tabulon

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "logfiles/io_error.h"
+
 namespace adif2tabulon {
 namespace {
 
@@ -12,8 +14,7 @@ constexpr std::size_t kWriteBuffer = 1 << 18;
 constexpr std::size_t kFlushStep = std::size_t{8} << 20;
 
 std::string RandomSuffix() {
-  // One per thread, as two logs may be written at once.
-  thread_local std::mt19937 generator{std::random_device{}()};
+  static std::mt19937 generator{std::random_device{}()};
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string suffix = ".tmp-";
   for (int i = 0; i < 8; ++i) suffix += kDigits[generator() % 16];
@@ -34,7 +35,7 @@ ReplacingFile::ReplacingFile(std::string targetPath, CreateFailure createFailure
       file_ = files::File::CreateNew(candidate);
       temporaryPath_ = std::move(candidate);
     } catch (const files::SystemError& error) {
-      if (!error.NameTaken() || attempt == kNameAttempts) Fail(error, true);
+      if (!error.NameTaken() || attempt == kNameAttempts) Fail(error.Number(), true);
     }
   }
 }
@@ -72,16 +73,11 @@ void ReplacingFile::WriteBuffered() {
       unflushed_ = 0;
     }
   } catch (const files::SystemError& error) {
-    Fail(error, false);
+    Fail(error.Number(), false);
   }
 }
 
 void ReplacingFile::Commit() {
-  Finish();
-  PutInPlace();
-}
-
-void ReplacingFile::Finish() {
   WriteBuffered();
   try {
     // On the disk before it takes the target's name: otherwise, after a power cut, the name could
@@ -89,16 +85,13 @@ void ReplacingFile::Finish() {
     file_->FlushToDisk();
     file_->Close();
   } catch (const files::SystemError& error) {
-    Fail(error, false);
+    Fail(error.Number(), false);
   }
   file_.reset();
-}
-
-void ReplacingFile::PutInPlace() {
   try {
     files::PutInPlace(temporaryPath_, targetPath_);
   } catch (const files::SystemError& error) {
-    Fail(error, true);
+    Fail(error.Number(), true);
   }
   temporaryPath_.clear();
 }
@@ -109,13 +102,12 @@ void ReplacingFile::Discard() {
   temporaryPath_.clear();
 }
 
-void ReplacingFile::Fail(const files::SystemError& error, bool creating) {
+void ReplacingFile::Fail(int errorNumber, bool creating) {
   Discard();
-  const IoError failure = creating && createFailure_ == CreateFailure::kCannotCreateFile
-                              ? CannotCreateFileError(targetPath_, error.Number())
-                              : IoErrorFor(error.Number());
-  if (error.OutOfSpace()) throw OutOfSpaceError(failure);
-  throw failure;
+  if (creating && createFailure_ == CreateFailure::kCannotCreateFile) {
+    throw CannotCreateFileError(targetPath_, errorNumber);
+  }
+  throw IoErrorFor(errorNumber);
 }
 
 }  // namespace adif2tabulon

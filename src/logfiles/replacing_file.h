@@ -6,16 +6,8 @@
 #include <string_view>
 
 #include "files/files.h"
-#include "logfiles/io_error.h"
 
 namespace adif2tabulon {
-
-// An IoError whose cause is a full disk (or quota): worded as any other, but a caller that wrote
-// two files at once can tell that one at a time might have fitted.
-class OutOfSpaceError : public IoError {
- public:
-  explicit OutOfSpaceError(const IoError& wording) : IoError(wording) {}
-};
 
 // Writes a file beside `targetPath` and puts it in the target's place only once it is complete
 // and on the disk, so an earlier log of that name is either replaced whole or left exactly as it
@@ -37,16 +29,12 @@ class ReplacingFile {
   void WriteLine(std::string_view line);
   // Writes `bytes` as they are: many lines at once, each with its line end.
   void WriteBlock(std::string_view bytes);
-  // Completes the file and moves it over the target: Finish, then PutInPlace.
+  // Completes the file and moves it over the target.
   void Commit();
-  // Writes what is still buffered and puts the file on the disk, closed, ready to be put in place.
-  void Finish();
-  // Moves the finished file over the target.
-  void PutInPlace();
 
  private:
   void WriteBuffered();
-  [[noreturn]] void Fail(const files::SystemError& error, bool creating);
+  [[noreturn]] void Fail(int errorNumber, bool creating);
   void Discard();
 
   std::string targetPath_;

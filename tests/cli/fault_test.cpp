@@ -193,41 +193,6 @@ TEST_F(FaultTest, AWriteThatFailsPartWayLeavesTheEarlierLog) {
 #endif
 }
 
-// Replacing both logs needs room for an earlier and a new copy of each at once, unless the logs
-// are written one after the other: then the earlier CSV log's room is free before the WSJT-X log
-// is written. A disk with room only for that must still take both.
-TEST_F(FaultTest, ADiskWithRoomForOneNewLogAtATimeTakesBoth) {
-#ifdef _WIN32
-  GTEST_SKIP() << "needs a small file system of its own, mounted in a Linux mount namespace";
-#else
-  if (RunProcess("/usr/bin/unshare", {"-rm", "true"}, folder.Path()).exitCode != 0) {
-    GTEST_SKIP() << "cannot mount a file system of its own here";
-  }
-  // Each contact is 406 bytes in the CSV log and 37 in the WSJT-X log: 16.24 MB and 1.48 MB.
-  // One at a time, writing the CSV log needs the most: 2 CSV logs and 1 WSJT-X log, 33.96 MB.
-  // Both at once need 35.44 MB. The file system holds 34.70 MB (33886 KiB).
-  std::string contacts = "<EOH>\n";
-  for (int i = 0; i < 40000; ++i) {
-    contacts += "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <STATION_CALLSIGN:5>Q2BBB <MY_ANTENNA:360>" +
-                std::string(360, 'x') + "\n";
-  }
-  input = folder.Write("log.adi", contacts);
-  fs::create_directory(folder.Path() / "small");
-  fs::create_directory(folder.Path() / "kept");
-  const std::string twice =
-      "mount -t tmpfs -o size=33886k tmpfs small && "
-      "\"$0\" --wsjtx --output-dir small log.adi && "
-      "\"$0\" --wsjtx --output-dir small log.adi && cp small/* kept/";
-  const auto small =
-      RunProcess("/usr/bin/unshare", {"-rm", "sh", "-c", twice, ADIF2TABULON_CLI}, folder.Path());
-  EXPECT_EQ(small.exitCode, 0) << small.err;
-
-  const auto roomy = Cli({"--wsjtx", "--output-dir", out().string(), input});
-  ASSERT_EQ(roomy.exitCode, 0);
-  EXPECT_EQ(Snapshot(folder.Path() / "kept"), Snapshot(out()));
-#endif
-}
-
 TEST_F(FaultTest, AConversionErrorOnALateRecordWritesNothing) {
   input = folder.Write("late.adi", Contacts(1000) + "<CALL:5>Q1AAA <QSO_DATE:8>20240102 " +
                                        "<COMMENT:99999999999>x\n" + Contacts(10));

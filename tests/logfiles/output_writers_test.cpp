@@ -225,8 +225,8 @@ class FileSizeLimit {
 
 #endif
 
-// The CSV log is put in place first: while it fails, the WSJT-X log written alongside it is
-// never put in place nor its path shown; when only the WSJT-X log fails, the CSV log stays.
+// The CSV log is put in place first: when it fails, the WSJT-X log is neither written nor its
+// path shown; when only the WSJT-X log fails, the new CSV log stays.
 TEST_F(SaveOutputFilesTest, AWriteThatFailsPartWayLeavesTheEarlierLogWhole) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no file-size limit to make a write fail part-way";
