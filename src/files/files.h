@@ -55,6 +55,9 @@ class File {
   void Seek(std::uint64_t offset);
   // Writes all of `bytes`.
   void Write(std::string_view bytes);
+  // Asks the system to start putting what was written so far on the disk, without waiting for
+  // it, so that FlushToDisk later has less to wait for.
+  void StartFlushToDisk();
   // Returns only when what was written is on the disk, not just in the system's cache.
   void FlushToDisk();
   // Closes the file, reporting what the system reports on closing.

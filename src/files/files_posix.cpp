@@ -105,6 +105,12 @@ void File::Write(std::string_view bytes) {
   }
 }
 
+void File::StartFlushToDisk() {
+#ifdef __linux__
+  if (::sync_file_range(Descriptor(handle_), 0, 0, SYNC_FILE_RANGE_WRITE) != 0) ThrowLastError();
+#endif
+}
+
 void File::FlushToDisk() {
   if (::fsync(Descriptor(handle_)) != 0) ThrowLastError();
 }

@@ -144,6 +144,10 @@ void File::Write(std::string_view bytes) {
   }
 }
 
+// Windows writes a file's cache out on its own schedule and has no call to hurry it along
+// without waiting.
+void File::StartFlushToDisk() {}
+
 void File::FlushToDisk() {
   if (!FlushFileBuffers(Handle(handle_))) ThrowLastError();
 }

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 constexpr std::size_t kWriteBuffer = 1 << 18;
+// How much is written between asking the system to start putting it on the disk.
+constexpr std::size_t kFlushStep = std::size_t{8} << 20;
 
 std::string RandomSuffix() {
   static std::mt19937 generator{std::random_device{}()};
@@ -46,20 +48,30 @@ void ReplacingFile::WriteLine(std::string_view line) {
 }
 
 void ReplacingFile::WriteBlock(std::string_view bytes) {
-  if (buffered_ + bytes.size() > kWriteBuffer) WriteBuffered();
-  if (bytes.size() > kWriteBuffer) return WriteToFile(bytes);
+  // A large block goes through the buffer too. Measured on a Linux virtual machine, the system
+  // took 144 MB in 0.04 s from the buffer's same few pages but in 0.2 s from the records' own
+  // pages; the copy here costs about 0.015 s.
+  while (bytes.size() > kWriteBuffer - buffered_) {
+    const std::size_t room = kWriteBuffer - buffered_;
+    std::copy_n(bytes.data(), room, buffer_.get() + buffered_);
+    buffered_ = kWriteBuffer;
+    bytes.remove_prefix(room);
+    WriteBuffered();
+  }
   std::copy(bytes.begin(), bytes.end(), buffer_.get() + buffered_);
   buffered_ += bytes.size();
 }
 
 void ReplacingFile::WriteBuffered() {
-  WriteToFile(std::string_view(buffer_.get(), buffered_));
-  buffered_ = 0;
-}
-
-void ReplacingFile::WriteToFile(std::string_view bytes) {
   try {
-    file_->Write(bytes);
+    file_->Write(std::string_view(buffer_.get(), buffered_));
+    unflushed_ += buffered_;
+    buffered_ = 0;
+    if (unflushed_ >= kFlushStep) {
+      // The disk writes while the rest is produced, instead of all of it at Commit.
+      file_->StartFlushToDisk();
+      unflushed_ = 0;
+    }
   } catch (const files::SystemError& error) {
     Fail(error.Number(), false);
   }

@@ -34,7 +34,6 @@ class ReplacingFile {
 
  private:
   void WriteBuffered();
-  void WriteToFile(std::string_view bytes);
   [[noreturn]] void Fail(int errorNumber, bool creating);
   void Discard();
 
@@ -43,6 +42,7 @@ class ReplacingFile {
   CreateFailure createFailure_;
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
+  std::size_t unflushed_ = 0;  // written since the system was last asked to flush
   std::optional<files::File> file_;
 };
 

@@ -225,25 +225,53 @@ class FileSizeLimit {
 
 #endif
 
+// The CSV log is put in place first: when it fails, the WSJT-X log is neither written nor its
+// path shown; when only the WSJT-X log fails, the new CSV log stays.
 TEST_F(SaveOutputFilesTest, AWriteThatFailsPartWayLeavesTheEarlierLogWhole) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no file-size limit to make a write fail part-way";
 #else
-  state.StationCallsign = "Q2BBB";
-  for (int i = 0; i < 100000; ++i)
-    state.ConvertedLines.push_back("2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,");
-  folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
-  {
-    const FileSizeLimit limit(64 * 1024);
-    try {
-      SaveOutputFiles(state, window);
-      FAIL() << "no error";
-    } catch (const IoError& error) {
-      EXPECT_EQ(error.DisplayText(), "I/O error 27.");  // EFBIG
+  struct Case {
+    const char* name;
+    std::string record;
+    bool wsjtxTicked;
+    rlim_t fileSizeLimit;
+    bool csvReplaced;
+  };
+  const std::string wsjtxFields = "2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,";
+  const Case cases[] = {
+      {"the CSV log alone", wsjtxFields + "Q2BBB,,,,", false, 64 * 1024, false},
+      // Each CSV line is ten times its WSJT-X line, so that only the CSV log outgrows the limit.
+      {"the CSV log, the WSJT-X log fitting", wsjtxFields + std::string(400, 'x') + ",,,,", true,
+       8 * 1024 * 1024, false},
+      // A record of one field takes more room as a WSJT-X line, padded to 12 fields.
+      {"the WSJT-X log only", "2024-01-02", true, 512 * 1024, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state = RunState::Create(Utf8(folder.Path()));
+    state.StationCallsign = "Q2BBB";
+    for (int i = 0; i < 40000; ++i) state.ConvertedLines.push_back(c.record);
+    window = RecordingWindow{};
+    window.wsjtxTicked = c.wsjtxTicked;
+    folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
+    folder.Write("Q2BBB WSJTX.LOG", "earlier log\r\n");
+    {
+      const FileSizeLimit limit(c.fileSizeLimit);
+      try {
+        SaveOutputFiles(state, window);
+        ADD_FAILURE() << "no error";
+      } catch (const IoError& error) {
+        EXPECT_EQ(error.DisplayText(), "I/O error 27.");  // EFBIG
+      }
     }
+    EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv").size(),
+              c.csvReplaced ? 40000 * (c.record.size() + 2) : 13);
+    EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), "earlier log\r\n");
+    EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
+    EXPECT_EQ(window.wsjtxPathShown, c.csvReplaced);
+    EXPECT_EQ(window.wsjtxPath, c.csvReplaced ? state.WorkFolder + "Q2BBB WSJTX.LOG" : "");
   }
-  EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"), "earlier log\r\n");
-  EXPECT_EQ(folder.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
 #endif
 }
 
