@@ -107,6 +107,29 @@ class TagPositions {
     }
   }
 
+  // The positions of the tags before the first marker `end` names, which Marker() then gives;
+  // tags from there on are not looked at.
+  TagPositions(std::string_view text, RecordEnd end) : line_(text) {
+    positions_.fill(std::string_view::npos);
+    for (auto open = FindNear(text, '<'); open != std::string_view::npos;
+         open = FindNear(text, '<', open + 1)) {
+      const std::string_view candidate = text.substr(open, kEndOfRecord.size());
+      if (EqualsIgnoringCase(candidate, kEndOfRecord) ||
+          (end == RecordEnd::kEndOfRecordOrHeader && EqualsIgnoringCase(candidate, kEndOfHeader))) {
+        marker_ = open;
+        return;
+      }
+      Note(open + 1);
+    }
+  }
+
+  // Where the marker that ended the scan starts, or npos.
+  std::size_t Marker() const { return marker_; }
+
+  // Reads the values from `line`, the text the tags were found in or a start of it that holds
+  // them all.
+  void ReadFrom(std::string_view line) { line_ = line; }
+
   std::string_view Value(Tag tag) const {
     if (positions_[tag] == std::string_view::npos) return {};
     return ReadTagValue(line_, positions_[tag]);
@@ -167,7 +190,20 @@ class TagPositions {
 
   std::string_view line_;
   std::array<std::size_t, kTagCount> positions_;
+  std::size_t marker_ = std::string_view::npos;
 };
+
+// The values of a record's fields, read in column order, so that a record with two bad lengths
+// reports the earlier one; the first is the date, or the end date when the record has no date.
+std::array<std::string_view, kTagCount> ValuesOf(const TagPositions& tags) {
+  std::array<std::string_view, kTagCount> values;
+  values[kQsoDate] = tags.Value(kQsoDate);
+  if (values[kQsoDate].empty()) values[kQsoDate] = tags.Value(kQsoDateOff);
+  for (std::size_t tag = kTimeOn; tag < kTagCount; ++tag) {
+    values[tag] = tags.Value(static_cast<Tag>(tag));
+  }
+  return values;
+}
 
 using Regrouped = CsvRecord::Regrouped;
 
@@ -235,15 +271,31 @@ void CsvRecord::Regrouped::Add(std::string_view piece) {
 
 CsvRecord::CsvRecord(std::string_view line) {
   line = Strip(line);
-  const TagPositions tags(line);
-  // Read in column order, so that a record with two bad lengths reports the earlier one.
-  std::string_view date = tags.Value(kQsoDate);
-  if (date.empty()) date = tags.Value(kQsoDateOff);
-  regrouped_ = {DateForm(date), TimeForm(tags.Value(kTimeOn)), DateForm(tags.Value(kQsoDateOff)),
-                TimeForm(tags.Value(kTimeOff))};
-  for (std::size_t tag = kCall; tag < kTagCount; ++tag) {
-    values_[tag] = tags.Value(static_cast<Tag>(tag));
+  Take(line, ValuesOf(TagPositions(line)));
+}
+
+CsvRecord::CsvRecord(std::string_view text, RecordEnd end) {
+  // Spaces and control characters before the record are stripped as it is read; tags after its
+  // marker are not part of it, and a tag name cannot reach past the marker's "<".
+  std::size_t start = 0;
+  while (start < text.size() && IsSpaceOrControl(text[start])) ++start;
+  TagPositions tags(text.substr(start), end);
+  if (tags.Marker() == std::string_view::npos) {
+    endsAt_ = std::string_view::npos;
+    regrouped_ = {};
+    return;
   }
+  const std::string_view record = Strip(text.substr(start, tags.Marker()));
+  tags.ReadFrom(record);
+  Take(record, ValuesOf(tags));
+  endsAt_ = start + tags.Marker() + kEndOfRecord.size();
+}
+
+void CsvRecord::Take(std::string_view line,
+                     const std::array<std::string_view, kFieldCount>& values) {
+  regrouped_ = {DateForm(values[kQsoDate]), TimeForm(values[kTimeOn]),
+                DateForm(values[kQsoDateOff]), TimeForm(values[kTimeOff])};
+  std::copy(values.begin() + kCall, values.end(), values_.begin() + kCall);
   // Every value is taken from the line, so a line without a comma or a quote, as nearly every line
   // is, needs no value looked at for them.
   const bool mayNeedQuotes = FindNear(line, ',') != std::string_view::npos ||

@@ -7,6 +7,13 @@
 
 namespace adif2tabulon {
 
+// The markers that end a record, and the header before the first record; found in any case.
+inline constexpr std::string_view kEndOfRecord = "<EOR>";
+inline constexpr std::string_view kEndOfHeader = "<EOH>";
+
+// Which markers end a record's text when it is read from a line that may go on past it.
+enum class RecordEnd { kEndOfRecord, kEndOfRecordOrHeader };
+
 // One record's ADIF text as its CSV record: 16 values, each followed by a comma, in the order
 // date, time on, end date, time off, call, grid square, frequency, mode, report sent, report
 // received, power, comment, station callsign, own grid square, rig, antenna. Dates become
@@ -21,6 +28,15 @@ class CsvRecord {
 
   // Throws ConversionError when a field the record uses has a length that is not an integer.
   explicit CsvRecord(std::string_view line);
+  // The record at the start of `text`, up to the first of the markers `end` names: the search for
+  // the marker and for the record's tags look at each '<' once. When `text` holds no such marker,
+  // nothing is read (Ended() is false) and the record is empty.
+  CsvRecord(std::string_view text, RecordEnd end);
+
+  // Whether the marker was found; always true for a record made from its whole text.
+  bool Ended() const { return endsAt_ != std::string_view::npos; }
+  // Where in the text it was made from the record and its marker end.
+  std::size_t EndsAt() const { return endsAt_; }
   CsvRecord(const CsvRecord&) = delete;
   CsvRecord& operator=(const CsvRecord&) = delete;
 
@@ -51,6 +67,10 @@ class CsvRecord {
   };
 
  private:
+  // Takes the values read from `line` in column order (the date and times as the log writes
+  // them) and sizes the record.
+  void Take(std::string_view line, const std::array<std::string_view, kFieldCount>& values);
+
   std::string_view Field(std::size_t index) const {
     return index < regrouped_.size() ? regrouped_[index].Text() : values_[index];
   }
@@ -60,6 +80,7 @@ class CsvRecord {
   std::array<std::size_t, kFieldCount> sizes_;        // each field as written, with its comma
   std::size_t size_ = 0;
   std::size_t wsjtxSize_ = 0;
+  std::size_t endsAt_ = 0;
 };
 
 // The CSV record of `line`, as a string. `stationCallsign` takes the record's station callsign

@@ -22,8 +22,6 @@
 namespace adif2tabulon {
 namespace {
 
-constexpr std::string_view kEndOfRecord = "<EOR>";
-constexpr std::string_view kEndOfHeader = "<EOH>";
 // Big enough that the window repaints rarely, small enough that the box fills while converting.
 constexpr std::size_t kRecordBatch = 4096;
 // Pieces small enough that a few in flight cost little memory, large enough that starting one
@@ -76,9 +74,8 @@ void ReserveFor(std::string_view pieceText, RecordChunk& records) {
   if (records.Room() == 0) records.Reserve(pieceText.size());
 }
 
-// Converts one record's text into `piece`, keeping it when it has a date. Throws ConversionError.
-void ConvertInto(std::string_view text, PieceRecords& piece) {
-  const CsvRecord record(text);
+// Keeps a converted record in `piece` when it has a date.
+void Keep(const CsvRecord& record, PieceRecords& piece) {
   if (!record.StationCallsign().empty()) piece.callsign = record.StationCallsign();
   if (record.HasDate()) {
     record.WriteTo(piece.records.AddRecord(record.Size(), record.WsjtxSize()));
@@ -86,6 +83,9 @@ void ConvertInto(std::string_view text, PieceRecords& piece) {
     ++piece.undated;  // a contact without a date; a header or a remark has no values at all
   }
 }
+
+// Converts one record's text into `piece`, keeping it when it has a date. Throws ConversionError.
+void ConvertInto(std::string_view text, PieceRecords& piece) { Keep(CsvRecord(text), piece); }
 
 PieceRecords ConvertLines(const LogPiece& piece, RecordChunk&& records) {
   PieceRecords result;
@@ -133,6 +133,7 @@ class MarkedPiece {
  private:
   void ConvertLine(std::string_view line) {
     for (;;) {
+      if (ConvertRecordOnLine(line)) continue;
       const std::size_t endOfRecord = FindIgnoringCase(line, kEndOfRecord);
       std::size_t end = endOfRecord;
       std::size_t markerLength = kEndOfRecord.size();
@@ -152,6 +153,21 @@ class MarkedPiece {
       inHeader_ = false;
       line.remove_prefix(end + markerLength);
     }
+  }
+
+  // Converts a record that starts on the line and ends on it, the usual case, while its end is
+  // looked for, and takes it and its marker off the line; false, changing nothing, for any other.
+  bool ConvertRecordOnLine(std::string_view& line) {
+    if (Exact() || recordLine_ != 0 || line.empty()) return false;
+    recordLine_ = lines_.LineCount();  // for a record that fails
+    const CsvRecord record(line,
+                           inHeader_ ? RecordEnd::kEndOfRecordOrHeader : RecordEnd::kEndOfRecord);
+    recordLine_ = 0;
+    if (!record.Ended()) return false;
+    Keep(record, result_);
+    inHeader_ = false;
+    line.remove_prefix(record.EndsAt());
+    return true;
   }
 
   // The record before the piece's first marker began in an earlier piece, so its text is kept

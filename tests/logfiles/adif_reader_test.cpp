@@ -76,6 +76,10 @@ TEST(LoadAdifStream, ReadsRecordsBetweenEndOfRecordMarkers) {
       {"a dated header is kept like any dated text",
        "<QSO_DATE:8>20240101 <EOH>" + Record("Q1AAA") + "<EOR>",
        {"2024-01-01,,,,,,,,,,,,,,,,", Csv("Q1AAA")}},
+      {"a marker inside a value ends the record there",
+       "x<EOR>\n<QSO_DATE:8>20240102 <COMMENT:20>cut at<eor><CALL:5>Q1AAA "
+       "<QSO_DATE:8>20240103<EOR>",
+       {"2024-01-02,,,,,,,,,,,cut at,,,,,", "2024-01-03,,,,Q1AAA,,,,,,,,,,,,"}},
       {"an end-of-header marker after the first record is plain text",
        Record("Q1AAA") + "<EOR>" + Record("Q1BBB") + "<EOH><EOR>",
        {Csv("Q1AAA"), Csv("Q1BBB")}},
