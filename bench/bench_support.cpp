@@ -76,6 +76,15 @@ class BufferedOutput {
   std::size_t used_ = 0;
 };
 
+// Waits until a generated log is on the disk, so that its writing out does not slow the first
+// runs timed, which flush their own logs to the disk.
+void PutOnDisk(const fs::path& file) {
+  const int opened = open(file.c_str(), O_RDONLY);
+  if (opened < 0 || fsync(opened) != 0 || close(opened) != 0) {
+    throw std::runtime_error("cannot flush " + file.string());
+  }
+}
+
 }  // namespace
 
 double StreamingReferenceSeconds(const fs::path& log, double csvShare, double wsjtxShare,
@@ -144,6 +153,7 @@ const std::filesystem::path& LogOf(std::size_t contacts) {
   if (added) {
     entry->second = BenchFolder() / ("log-" + std::to_string(contacts) + ".adi");
     WriteGeneratedLog(entry->second, contacts);
+    PutOnDisk(entry->second);
   }
   return entry->second;
 }
@@ -162,6 +172,7 @@ const std::filesystem::path& HostileLogOf(Hostile kind, std::size_t megabytes) {
   entry->second = BenchFolder() / ("hostile-" + std::to_string(static_cast<int>(kind)) + "-" +
                                    std::to_string(megabytes) + ".adi");
   std::ofstream(entry->second, std::ios::binary).write(text.data(), text.size());
+  PutOnDisk(entry->second);
   return entry->second;
 }
 
