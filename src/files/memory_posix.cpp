@@ -1,5 +1,7 @@
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <new>
 
 #include "files/memory.h"
@@ -23,6 +25,20 @@ MemoryBlock NewMemoryBlock(std::size_t size) {
   madvise(block.get(), wholePages, MADV_HUGEPAGE);
 #endif
   return block;
+}
+
+void PrepareForWriting(char* start, std::size_t size) noexcept {
+#ifdef MADV_POPULATE_WRITE
+  // Whole pages only: a page the range only reaches into is left to be prepared when written.
+  const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = (reinterpret_cast<std::uintptr_t>(start) + pageSize - 1) / pageSize * pageSize;
+  const auto end = (reinterpret_cast<std::uintptr_t>(start) + size) / pageSize * pageSize;
+  // A system too old for the request refuses it; the pages are then prepared as they are written.
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  static_cast<void>(start);
+  static_cast<void>(size);
+#endif
 }
 
 }  // namespace adif2tabulon::files

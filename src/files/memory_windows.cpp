@@ -11,4 +11,7 @@ MemoryBlock NewMemoryBlock(std::size_t size) {
   return block;
 }
 
+// Windows has no request that gives pages their memory ahead of the first write.
+void PrepareForWriting(char*, std::size_t) noexcept {}
+
 }  // namespace adif2tabulon::files

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "conversion/record.h"
 #include "conversion/text.h"
 #include "files/files.h"
+#include "files/memory.h"
 #include "logfiles/io_error.h"
 #include "logfiles/line_reader.h"
 
@@ -270,22 +272,34 @@ class ConvertingThreads {
   }
 
   std::future<PieceRecords> Convert(std::packaged_task<PieceRecords()> task) {
+    std::future<PieceRecords> records = task.get_future();
+    Add(std::packaged_task<void()>([task = std::move(task)]() mutable { task(); }));
+    return records;
+  }
+
+  // Has memory given its pages while pieces are converted, rather than by the thread that
+  // writes to it first; pages it already has are left alone.
+  void Prepare(std::span<char> memory) {
+    if (memory.empty() || threads_.empty()) return;
+    Add(std::packaged_task<void()>(
+        [memory] { files::PrepareForWriting(memory.data(), memory.size()); }));
+  }
+
+ private:
+  void Add(std::packaged_task<void()> task) {
     if (threads_.empty()) {
       for (std::size_t i = 0; i < count_; ++i) threads_.emplace_back([this] { Work(); });
     }
-    std::future<PieceRecords> records = task.get_future();
     {
       const std::lock_guard lock(mutex_);
       waiting_.push_back(std::move(task));
     }
     wake_.notify_one();
-    return records;
   }
 
- private:
   void Work() {
     for (;;) {
-      std::packaged_task<PieceRecords()> task;
+      std::packaged_task<void()> task;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
@@ -300,7 +314,7 @@ class ConvertingThreads {
   std::size_t count_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::packaged_task<PieceRecords()>> waiting_;
+  std::deque<std::packaged_task<void()>> waiting_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
@@ -308,8 +322,11 @@ class ConvertingThreads {
 // Converts the pieces `nextJob` gives on every core, each on its own, and hands their records to
 // `join` in the log's order until it returns false. Joining in order makes the first failure
 // joined the one a single pass would meet first; a piece that cannot be read fails in its turn.
-template <typename NextJob, typename Convert, typename Join>
-void ConvertInParallel(NextJob nextJob, Convert convert, Join join) {
+// After each join, the memory `joinsAhead` gives, which the next joins copy records into, is given
+// its pages on the converting threads: when the system has to gather free memory for them, it is
+// not this thread, the one that reads and joins, that waits.
+template <typename NextJob, typename Convert, typename Join, typename JoinsAhead>
+void ConvertInParallel(NextJob nextJob, Convert convert, Join join, JoinsAhead joinsAhead) {
   const std::size_t width = std::max(1u, std::thread::hardware_concurrency());
   ConvertingThreads threads(width);
   // A piece waits for each thread, so that none stands idle while this one reads and joins.
@@ -350,6 +367,7 @@ void ConvertInParallel(NextJob nextJob, Convert convert, Join join) {
     PieceRecords records = converting.front().get();
     converting.pop_front();
     if (!join(std::move(records))) return;
+    threads.Prepare(joinsAhead());
   }
 }
 
@@ -380,6 +398,14 @@ class PendingConversion {
     if (carried_.line == 0) carried_.line = Global(piece.tail.line);
     linesBefore_ += piece.lineCount;
     return !piece.inputEnded;
+  }
+
+  // The memory the next pieces' records are copied into, as far as it is set aside.
+  std::span<char> RoomAhead() {
+    // A few pieces' worth: memory given its pages too early would only add to what the run holds.
+    constexpr std::size_t kAhead = std::size_t{4} << 20;
+    const std::span<char> room = records_.RoomAhead();
+    return room.first(std::min(room.size(), kAhead));
   }
 
   LoadSummary Commit() {
@@ -514,7 +540,8 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
         records.records.Clear();
         spareRecords.push_back(std::move(records.records));
         return more;
-      });
+      },
+      [&] { return conversion.RoomAhead(); });
   return conversion.Commit();
 }
 

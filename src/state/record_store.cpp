@@ -111,6 +111,11 @@ void RecordStore::Append(RecordStore&& other) {
   other = RecordStore();
 }
 
+std::span<char> RecordStore::RoomAhead() {
+  if (chunks_.empty()) return {};
+  return {chunks_.back().End(), chunks_.back().Room()};
+}
+
 bool RecordStore::operator==(const RecordStore& other) const {
   return size() == other.size() && std::equal(begin(), end(), other.begin());
 }

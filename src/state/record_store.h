@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ class RecordChunk {
   void Reserve(std::size_t bytes);
   // How many more bytes fit without the block being copied.
   std::size_t Room() const { return capacity_ - size_; }
+  // Where the next record's bytes go, when they fit in the Room() there is.
+  char* End() { return bytes_.get() + size_; }
 
  private:
   std::size_t StartOf(std::size_t index) const {
@@ -107,6 +110,9 @@ class RecordStore {
   void Append(RecordStore&& other);
 
   const std::vector<RecordChunk>& Chunks() const { return chunks_; }
+
+  // The memory the next chunks appended are copied into, as far as it is set aside already.
+  std::span<char> RoomAhead();
 
   bool operator==(const RecordStore& other) const;
 
