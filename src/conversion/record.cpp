@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "conversion/tag_value.h"
 #include "conversion/text.h"
@@ -99,23 +100,14 @@ constexpr auto kNameWords = [] {
 // One pass over the text instead of one search per tag keeps large logs fast.
 class TagPositions {
  public:
-  explicit TagPositions(std::string_view line) : line_(line) {
-    positions_.fill(std::string_view::npos);
-    for (auto open = FindNear(line, '<'); open != std::string_view::npos;
-         open = FindNear(line, '<', open + 1)) {
-      Note(open + 1);
-    }
-  }
-
-  // The positions of the tags before the first marker `end` names, which Marker() then gives;
-  // tags from there on are not looked at.
-  TagPositions(std::string_view text, RecordEnd end) : line_(text) {
+  // The positions of the tags in `text`, or, when `end` is given, of the tags before the first
+  // marker it names, which Marker() then gives; tags from there on are not looked at.
+  explicit TagPositions(std::string_view text, std::optional<RecordEnd> end = std::nullopt)
+      : line_(text) {
     positions_.fill(std::string_view::npos);
     for (auto open = FindNear(text, '<'); open != std::string_view::npos;
          open = FindNear(text, '<', open + 1)) {
-      const std::string_view candidate = text.substr(open, kEndOfRecord.size());
-      if (EqualsIgnoringCase(candidate, kEndOfRecord) ||
-          (end == RecordEnd::kEndOfRecordOrHeader && EqualsIgnoringCase(candidate, kEndOfHeader))) {
+      if (end && IsMarker(text.substr(open, kEndOfRecord.size()), *end)) {
         marker_ = open;
         return;
       }
@@ -136,6 +128,11 @@ class TagPositions {
   }
 
  private:
+  static bool IsMarker(std::string_view candidate, RecordEnd end) {
+    return EqualsIgnoringCase(candidate, kEndOfRecord) ||
+           (end == RecordEnd::kEndOfRecordOrHeader && EqualsIgnoringCase(candidate, kEndOfHeader));
+  }
+
   // Notes the tag whose name starts at `nameStart`, if it is one of ours seen for the first time.
   void Note(std::size_t nameStart) {
     const char* const name = line_.data() + nameStart;
@@ -282,7 +279,6 @@ CsvRecord::CsvRecord(std::string_view text, RecordEnd end) {
   TagPositions tags(text.substr(start), end);
   if (tags.Marker() == std::string_view::npos) {
     endsAt_ = std::string_view::npos;
-    regrouped_ = {};
     return;
   }
   const std::string_view record = Strip(text.substr(start, tags.Marker()));

@@ -1,6 +1,7 @@
 #include "conversion/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -33,6 +34,23 @@ std::optional<std::int64_t> ParseDigits(std::string_view digits, int base, std::
     if (value > limit) return std::nullopt;
   }
   return value;
+}
+
+// Calls `visit(index)` for each `byte` in `text` from `from` on, in order, until it returns false.
+// Looks at eight bytes a step, for the many searches that find the next byte only a few bytes on,
+// where calling a library search costs more than the search.
+template <typename Visit>
+void VisitEach(std::string_view text, char byte, std::size_t from, Visit visit) {
+  std::size_t at = from;
+  for (; at + 8 <= text.size(); at += 8) {
+    for (std::uint64_t found = BytesEqualTo(ReadWord(text.data() + at), byte); found != 0;
+         found &= found - 1) {
+      if (!visit(at + static_cast<std::size_t>(std::countr_zero(found)) / 8)) return;
+    }
+  }
+  for (; at < text.size(); ++at) {
+    if (text[at] == byte && !visit(at)) return;
+  }
 }
 
 }  // namespace

@@ -44,23 +44,6 @@ inline std::uint64_t ToUpperAsciiWord(std::uint64_t word) {
   return word ^ (smallLetters >> 2);  // 0x80 >> 2 is the bit that makes a small letter a capital
 }
 
-// Calls `visit(index)` for each `byte` in `text` from `from` on, in order, until it returns false.
-// Looks at eight bytes a step, for the many searches that find the next byte only a few bytes on,
-// where calling a library search costs more than the search.
-template <typename Visit>
-void VisitEach(std::string_view text, char byte, std::size_t from, Visit visit) {
-  std::size_t at = from;
-  for (; at + 8 <= text.size(); at += 8) {
-    for (std::uint64_t found = BytesEqualTo(ReadWord(text.data() + at), byte); found != 0;
-         found &= found - 1) {
-      if (!visit(at + static_cast<std::size_t>(std::countr_zero(found)) / 8)) return;
-    }
-  }
-  for (; at < text.size(); ++at) {
-    if (text[at] == byte && !visit(at)) return;
-  }
-}
-
 // Index of the first `byte` in `text` at or after `from`, or npos.
 inline std::size_t FindNear(std::string_view text, char byte, std::size_t from = 0) {
   if (from >= text.size()) return std::string_view::npos;
