@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "conversion/tag_value.h"
@@ -129,6 +130,8 @@ class TagPositions {
 
  private:
   static bool IsMarker(std::string_view candidate, RecordEnd end) {
+    // Nearly every '<' opens a tag, which its second letter turns away in one look.
+    if (candidate.size() < kEndOfRecord.size() || ToUpperAscii(candidate[1]) != 'E') return false;
     return EqualsIgnoringCase(candidate, kEndOfRecord) ||
            (end == RecordEnd::kEndOfRecordOrHeader && EqualsIgnoringCase(candidate, kEndOfHeader));
   }
@@ -205,25 +208,36 @@ std::array<std::string_view, kTagCount> ValuesOf(const TagPositions& tags) {
 using Regrouped = CsvRecord::Regrouped;
 
 // `text` cut into pieces of the given widths (the last ones empty when it runs out, anything past
-// them dropped) and joined by `separator`; empty text stays empty.
-Regrouped Regroup(std::string_view text, std::array<std::size_t, 3> widths, char separator) {
+// them dropped) and joined by `separator`; empty text stays empty. The widths are fixed for each
+// form, so that the usual full-width text is copied in a few steps.
+template <std::size_t kFirst, std::size_t kSecond, std::size_t kThird>
+Regrouped Regroup(std::string_view text, char separator) {
   Regrouped form;
   if (text.empty()) return form;
-  form.Add(Slice(text, 0, widths[0]));
-  form.Add(std::string_view(&separator, 1));
-  form.Add(Slice(text, widths[0], widths[1]));
-  form.Add(std::string_view(&separator, 1));
-  form.Add(Slice(text, widths[0] + widths[1], widths[2]));
+  const std::string_view separatorText(&separator, 1);
+  if (text.size() >= kFirst + kSecond + kThird) {  // as nearly every log writes it
+    form.Add(text.substr(0, kFirst));
+    form.Add(separatorText);
+    form.Add(text.substr(kFirst, kSecond));
+    form.Add(separatorText);
+    form.Add(text.substr(kFirst + kSecond, kThird));
+    return form;
+  }
+  form.Add(Slice(text, 0, kFirst));
+  form.Add(separatorText);
+  form.Add(Slice(text, kFirst, kSecond));
+  form.Add(separatorText);
+  form.Add(Slice(text, kFirst + kSecond, kThird));
   return form;
 }
 
 // An ADIF date '20240102' as '2024-01-02'.
-Regrouped DateForm(std::string_view date) { return Regroup(date, {4, 2, 2}, '-'); }
+Regrouped DateForm(std::string_view date) { return Regroup<4, 2, 2>(date, '-'); }
 
 // An ADIF time '123456' as '12:34:56'. ADIF also allows HHMM, which many programs write; it
 // gets its seconds as '00' rather than a dangling colon.
 Regrouped TimeForm(std::string_view time) {
-  Regrouped form = Regroup(time, {2, 2, 2}, ':');
+  Regrouped form = Regroup<2, 2, 2>(time, ':');
   if (time.size() == 4) form.Add("00");
   return form;
 }
@@ -241,12 +255,37 @@ std::size_t FieldSize(std::string_view value) {
   return value.size() + std::count(value.begin(), value.end(), '"') + 3;
 }
 
+// Copies `bytes` to `at` and returns where they end. A value is a few bytes long: two moves of
+// eight or four bytes that may overlap copy it without a library call.
+char* CopyShort(char* at, std::string_view bytes) {
+  const char* const from = bytes.data();
+  const std::size_t size = bytes.size();
+  if (size >= 8 && size <= 16) {
+    const std::uint64_t head = ReadWord(from);
+    const std::uint64_t tail = ReadWord(from + size - 8);
+    std::memcpy(at, &head, 8);
+    std::memcpy(at + size - 8, &tail, 8);
+  } else if (size >= 4 && size < 8) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(at, &head, 4);
+    std::memcpy(at + size - 4, &tail, 4);
+  } else if (size < 4) {
+    for (std::size_t i = 0; i < size; ++i) at[i] = from[i];
+  } else {
+    std::memcpy(at, from, size);
+  }
+  return at + size;
+}
+
 // Writes one CSV value and its comma at `at`, `size` bytes as FieldSize gave, and returns where
 // it ends. A comma or double quote inside a value would otherwise shift every later column, so
 // such a value is quoted with its inner quotes doubled.
 char* WriteField(char* at, std::string_view value, std::size_t size) {
   if (size == value.size() + 1) {
-    at = std::copy(value.begin(), value.end(), at);
+    at = CopyShort(at, value);
   } else {
     *at++ = '"';
     for (char byte : value) {

@@ -22,13 +22,6 @@ std::size_t EndOfUtf8Characters(std::string_view text, std::size_t start, std::i
   return at;
 }
 
-bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
-
-// A value ends where the next tag, a separating space or the text itself does.
-bool IsValueBoundary(std::string_view text, std::size_t at) {
-  return at >= text.size() || text[at] == '<' || IsSpaceOrControl(text[at]);
-}
-
 std::string_view ValueText(std::string_view line, std::size_t start, std::int32_t length) {
   const std::size_t byteEnd = start + static_cast<std::size_t>(length);
   if (IsValueBoundary(line, byteEnd)) return Slice(line, start, length);
@@ -53,8 +46,8 @@ std::size_t FindClosing(std::string_view line, std::size_t from) {
 
 }  // namespace
 
-std::string_view ReadTagValue(std::string_view line, std::size_t lengthStart) {
-  // Nearly every length is a digit or two closed by '>', read here without the general parser.
+std::string_view ReadAnyTagValue(std::string_view line, std::size_t lengthStart) {
+  // A plain length is read without the general parser.
   constexpr std::size_t kSurelyInRange = 9;
   std::int32_t plainLength = 0;
   std::size_t at = lengthStart;
