@@ -56,6 +56,20 @@ TEST(ConvertRecord, BuildsSixteenFieldsInTheirColumns) {
   }
 }
 
+// Short values are copied in a few overlapping moves; every length around those moves' widths
+// must come out whole.
+TEST(ConvertRecord, CopiesValuesOfEveryLengthWhole) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  for (std::size_t length = 1; length <= letters.size(); ++length) {
+    const std::string value = letters.substr(0, length);
+    const std::string line = "<QSO_DATE:8>20240102 <COMMENT:" + std::to_string(length) + ">" +
+                             value + " <MY_RIG:" + std::to_string(length) + ">" + value;
+    std::string callsign;
+    EXPECT_EQ(ConvertRecord(line, callsign), "2024-01-02,,,,,,,,,,," + value + ",,," + value + ",,")
+        << length;
+  }
+}
+
 TEST(ConvertRecord, TakesTheStationCallsignOnlyWhenTheRecordHasOne) {
   std::string callsign = "Q0OLD";
   ConvertRecord("<QSO_DATE:8>20240102 <STATION_CALLSIGN:7>Q2BBB/P", callsign);
