@@ -215,19 +215,18 @@ Regrouped Regroup(std::string_view text, char separator) {
   Regrouped form;
   if (text.empty()) return form;
   const std::string_view separatorText(&separator, 1);
+  const auto regroup = [&](auto piece) {
+    form.Add(piece(0, kFirst));
+    form.Add(separatorText);
+    form.Add(piece(kFirst, kSecond));
+    form.Add(separatorText);
+    form.Add(piece(kFirst + kSecond, kThird));
+  };
   if (text.size() >= kFirst + kSecond + kThird) {  // as nearly every log writes it
-    form.Add(text.substr(0, kFirst));
-    form.Add(separatorText);
-    form.Add(text.substr(kFirst, kSecond));
-    form.Add(separatorText);
-    form.Add(text.substr(kFirst + kSecond, kThird));
-    return form;
+    regroup([&](std::size_t offset, std::size_t width) { return text.substr(offset, width); });
+  } else {
+    regroup([&](std::size_t offset, std::size_t width) { return Slice(text, offset, width); });
   }
-  form.Add(Slice(text, 0, kFirst));
-  form.Add(separatorText);
-  form.Add(Slice(text, kFirst, kSecond));
-  form.Add(separatorText);
-  form.Add(Slice(text, kFirst + kSecond, kThird));
   return form;
 }
 

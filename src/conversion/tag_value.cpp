@@ -47,18 +47,6 @@ std::size_t FindClosing(std::string_view line, std::size_t from) {
 }  // namespace
 
 std::string_view ReadAnyTagValue(std::string_view line, std::size_t lengthStart) {
-  // A plain length is read without the general parser.
-  constexpr std::size_t kSurelyInRange = 9;
-  std::int32_t plainLength = 0;
-  std::size_t at = lengthStart;
-  for (; at < line.size() && at - lengthStart < kSurelyInRange && IsDigit(line[at]); ++at) {
-    plainLength = plainLength * 10 + (line[at] - '0');
-  }
-  if (at > lengthStart && at < line.size() && line[at] == '>') {
-    if (plainLength == 0) return {};
-    return Strip(ValueText(line, at + 1, plainLength));
-  }
-
   const std::size_t closing = FindClosing(line, lengthStart);
   if (closing == std::string_view::npos) throw ConversionError({});  // no length to read
   std::string_view lengthText = line.substr(lengthStart, closing - lengthStart);
