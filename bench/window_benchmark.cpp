@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "chosen_log.h"
 #include "window/display_text.h"
 #include "window_qt/Unit1.h"
 #include "window_qt/dialogs.h"
@@ -30,15 +31,6 @@ namespace {
 
 using namespace adif2tabulon;
 using namespace adif2tabulon::bench;
-
-class ChosenLog : public OpenDialog {
- public:
-  explicit ChosenLog(std::string path) : path_(std::move(path)) {}
-  std::optional<std::string> Execute(const std::string&) override { return path_; }
-
- private:
-  std::string path_;
-};
 
 class FailOnError : public ErrorBox {
  public:

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "chosen_log.h"
 #include "generated_log.h"
 #include "logfiles/adif_reader.h"
 #include "state/run_state.h"
@@ -113,15 +114,6 @@ void MeasureFill(const char* name, const std::function<void(HWND, const Batches&
   std::fflush(stdout);
 }
 
-class ChosenLog : public OpenDialog {
- public:
-  explicit ChosenLog(std::string path) : path_(std::move(path)) {}
-  std::optional<std::string> Execute(const std::string&) override { return path_; }
-
- private:
-  std::string path_;
-};
-
 class FailOnError : public ErrorBox {
  public:
   void Show(std::u16string_view, std::u16string_view text) override {
@@ -132,7 +124,7 @@ class FailOnError : public ErrorBox {
 };
 
 double WindowSeconds(const std::filesystem::path& log) {
-  TForm1 form(std::make_unique<ChosenLog>(log.string()), std::make_unique<FailOnError>());
+  TForm1 form(std::make_unique<bench::ChosenLog>(log.string()), std::make_unique<FailOnError>());
   ShowWindow(form.Handle, SW_SHOW);
   form.FormActivate();
   UpdateWindow(form.Handle);
