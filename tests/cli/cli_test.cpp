@@ -53,6 +53,9 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
       {"long-comment-and-type-indicators", "Q2BBB", one},
       {"utf8-counted-in-characters", "Q2BBB", two},
       {"trailing-remark", "Q2BBB_P", one},
+      {"operator-names-the-station", "Q3CCC_P",
+       "3 contacts kept, 0 records skipped for having no date"},
+      {"intl-fields-stand-in", "Q2BBB", two},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
