@@ -34,7 +34,15 @@ class PendingConversion {
       : state_(state),
         recordBox_(recordBox),
         fileName_(fileName),
-        callsign_(state.StationCallsign) {}
+        callsign_(state.StationCallsign),
+        firstNumber_(state.ConvertedLines.size()) {}
+  PendingConversion(const PendingConversion&) = delete;
+  PendingConversion& operator=(const PendingConversion&) = delete;
+
+  // A file that failed marks none of its records as held by the run.
+  ~PendingConversion() {
+    if (!committed_) state_.Contacts.ForgetFrom(firstNumber_);
+  }
 
   // Takes a copy of the next piece's records; false once the input has ended.
   bool Join(const PieceRecords& piece) {
@@ -66,9 +74,10 @@ class PendingConversion {
 
   LoadSummary Commit() {
     Close(carried_);  // text after the last marker
-    const LoadSummary summary{records_.size(), undated_};
+    const LoadSummary summary{records_.size(), undated_, repeated_};
     state_.ConvertedLines.Append(std::move(records_));
     state_.StationCallsign = callsign_;
+    committed_ = true;
     return summary;
   }
 
@@ -91,11 +100,43 @@ class PendingConversion {
 
   // Takes a copy of a piece's records, and passes on its error after them.
   void Take(const PieceRecords& piece) {
-    Show(piece.records);
-    records_.Append(piece.records);
+    Show(piece.records);  // all the file holds, also what the run holds already
+    AddNew(piece.records, piece.hashes);
     undated_ += piece.undated;
     if (!piece.callsign.empty()) callsign_ = piece.callsign;
     if (piece.error) throw RecordError(*piece.error, Global(piece.errorLine), fileName_);
+  }
+
+  // Adds the records the run does not hold yet, nor this file before them.
+  void AddNew(const RecordChunk& records, const std::vector<RecordIndex::Hash>& hashes) {
+    constexpr std::size_t kLookAhead = 8;
+    RecordIndex& index = state_.Contacts;
+    newInPiece_.clear();
+    const auto recordAt = [&](std::size_t number) {
+      if (number < firstNumber_) return state_.RecordAt(number);
+      number -= firstNumber_;
+      if (number < records_.size()) return records_[number];
+      return records[newInPiece_[number - records_.size()]];
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (i + kLookAhead < records.size()) index.Prefetch(hashes[i + kLookAhead]);
+      const std::size_t number = firstNumber_ + records_.size() + newInPiece_.size();
+      if (index.Insert(records[i], hashes[i], number, recordAt)) {
+        newInPiece_.push_back(i);
+      } else {
+        ++repeated_;
+      }
+    }
+    if (newInPiece_.size() == records.size()) {
+      records_.Append(records);
+      return;
+    }
+    RecordChunk fresh;
+    for (const std::size_t i : newInPiece_) {
+      const std::string_view record = records[i];
+      std::copy(record.begin(), record.end(), fresh.AddRecord(record.size(), records.WsjtxSize(i)));
+    }
+    records_.Append(fresh);
   }
 
   void Show(const RecordChunk& records) {
@@ -116,6 +157,10 @@ class PendingConversion {
   std::string_view fileName_;
   std::string callsign_;
   RecordStore records_;
+  std::size_t firstNumber_;              // the number the run's next record takes
+  std::vector<std::size_t> newInPiece_;  // the records of the piece being joined that are new
+  std::size_t repeated_ = 0;
+  bool committed_ = false;
   std::size_t undated_ = 0;
   OpenText carried_;  // marked records: the record the pieces joined so far leave open
   std::size_t linesBefore_ = 0;

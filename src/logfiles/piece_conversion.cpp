@@ -157,7 +157,10 @@ class MarkedPiece {
 void PieceRecords::Add(const CsvRecord& record) {
   if (!record.StationCallsign().empty()) callsign = record.StationCallsign();
   if (record.HasDate()) {
-    record.WriteTo(records.AddRecord(record.Size(), record.WsjtxSize()));
+    char* const text = records.AddRecord(record.Size(), record.WsjtxSize());
+    record.WriteTo(text);
+    // Here, where the text is fresh and on every core, rather than where pieces are joined.
+    hashes.push_back(RecordIndex::HashOf(std::string_view(text, record.Size())));
   } else if (!record.IsEmpty()) {
     ++undated;  // a contact without a date; a header or a remark has no values at all
   }

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/errors.h"
 #include "logfiles/line_reader.h"
+#include "state/record_index.h"
 #include "state/record_store.h"
 
 namespace adif2tabulon {
@@ -35,6 +37,7 @@ struct PieceRecords {
   void Convert(std::string_view text);
 
   RecordChunk records;
+  std::vector<RecordIndex::Hash> hashes;  // of each record, for finding those the run holds
   std::size_t undated = 0;
   std::string callsign;  // of the last record that had one
   // Marked records only: the text before the piece's first marker, which ends the record begun
