@@ -13,6 +13,7 @@
 #include "logfiles/converting_threads.h"
 #include "logfiles/io_error.h"
 #include "logfiles/line_reader.h"
+#include "logfiles/log_text.h"
 #include "logfiles/piece_conversion.h"
 
 namespace adif2tabulon {
@@ -195,8 +196,7 @@ Layout FindLayout(std::istream& input, std::istream::pos_type start, std::size_t
 
 }  // namespace
 
-RecordError::RecordError(const ConversionError& error, std::size_t lineNumber,
-                         std::string_view fileName)
+RecordError::RecordError(const Error& error, std::size_t lineNumber, std::string_view fileName)
     : Error(error.DisplayText() + "\nLine " + std::to_string(lineNumber) + " of " +
             std::string(fileName)) {}
 
@@ -205,8 +205,9 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
   return LoadAdifStream(input, fileName, state, recordBox, kPieceSize);
 }
 
-LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                           RecordBox& recordBox, std::size_t pieceSize) {
+// Reads ADI text; LoadAdifStream first makes ADI text of a log in another form.
+static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, RunState& state,
+                               RecordBox& recordBox, std::size_t pieceSize) {
   const auto start = input.tellg();
   auto pieces = std::make_unique<LogPieces>(input, pieceSize);
   std::deque<LogPiece> held;
@@ -246,6 +247,12 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
       },
       [&] { return conversion.RoomAhead(); });
   return conversion.Commit();
+}
+
+LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
+                           RecordBox& recordBox, std::size_t pieceSize) {
+  LogText text(input, fileName);
+  return LoadAdiText(text.Adi(), fileName, state, recordBox, pieceSize);
 }
 
 LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox) {

@@ -11,11 +11,11 @@
 
 namespace adif2tabulon {
 
-// A conversion error together with where it happened: the error's own text, then the line
-// "Line N of NAME".
+// A conversion error, or an ADX log's XML error, together with where it happened: the error's
+// own text, then the line "Line N of NAME".
 class RecordError : public Error {
  public:
-  RecordError(const ConversionError& error, std::size_t lineNumber, std::string_view fileName);
+  RecordError(const Error& error, std::size_t lineNumber, std::string_view fileName);
   std::string DisplayText() const override { return what(); }
 };
 
@@ -40,6 +40,9 @@ struct LoadSummary {
 // was converted before the failure). Throws IoError when the file cannot be opened or read, and
 // RecordError for a length that is not an integer.
 LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox);
+
+// A log is read as ADI, as UTF-16 ADI or as ADX (XML) by its first bytes, whatever its name
+// (see log_text.h); an ADX log that is not well-formed XML fails with a RecordError.
 
 // The same for a log already open as `input`, which must be able to seek back to where it stands.
 // `fileName` names the log in error messages. The record box is not cleared.

@@ -270,5 +270,71 @@ TEST(Cli, ADashReadsTheLogFromStandardInput) {
             "adif2tabulon-cli: '4x' is not a valid integer value.\nLine 5 of standard input\n");
 }
 
+// An ADX log, a UTF-16 ADI log and a UTF-16 ADX log give the bytes of the same contacts as ADI,
+// whatever the name says: the form is told from the content.
+TEST(Cli, AdxAndUtf16LogsGiveTheBytesOfTheirAdiTwin) {
+  const char* counts = "4 contacts kept, 0 already in the log, 1 record skipped for having no date";
+  TemporaryFolder renamed;
+  const std::string adxNamedAdi =
+      renamed.Write("named-adi.adi", ReadBytes(Fixture("adx-twin-utf16.adx")));
+  for (const std::string& log :
+       {Fixture("adx-twin.adi"), Fixture("adx-twin.adx"), Fixture("adx-twin-utf16.adi"),
+        Fixture("adx-twin-utf16.adx"), adxNamedAdi}) {
+    SCOPED_TRACE(log);
+    TemporaryFolder out;
+    const auto result = RunCli({"--wsjtx", "--output-dir", out.Path().string(), log}, out.Path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, Gave(log, counts));
+    EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"),
+              ReadBytes(Fixture("adx-twin.expected.csv")));
+    EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"),
+              ReadBytes(Fixture("adx-twin.expected.wsjtx")));
+  }
+}
+
+// Each hostile or broken ADX log ends the run with the parser's message (or the refusal) and the
+// line, after records were already read from it, and the logs written earlier stay as they were.
+TEST(Cli, AHostileOrMalformedAdxLogWritesNothingAndSaysWhere) {
+  struct Case {
+    std::string log;
+    std::string error;
+  };
+  TemporaryFolder logs;
+  // A single value of 50 MB, far beyond any real record.
+  const std::string hugeValue = logs.Write(
+      "huge-value.adx",
+      "<?xml version=\"1.0\"?>\n<ADX><RECORDS>\n"
+      "<RECORD><QSO_DATE>20240102</QSO_DATE><CALL>Q1AAA</CALL></RECORD>\n<RECORD><COMMENT>" +
+          std::string(std::size_t{50} << 20, 'x') + "</COMMENT></RECORD></RECORDS></ADX>\n");
+  const std::string doctype = "An ADX log may not hold a document type declaration.\nLine 2 of ";
+  const Case cases[] = {
+      {Fixture("hostile-entity-expansion.adx"), doctype + "hostile-entity-expansion.adx"},
+      {Fixture("hostile-external-entity.adx"), doctype + "hostile-external-entity.adx"},
+      {Fixture("hostile-external-dtd.adx"), doctype + "hostile-external-dtd.adx"},
+      {Fixture("hostile-deep-nesting.adx"),
+       "An ADX log may not nest elements more than 32 deep.\nLine 5 of hostile-deep-nesting.adx"},
+      {Fixture("hostile-unclosed-tags.adx"),
+       "no element found.\nLine 6 of hostile-unclosed-tags.adx"},
+      {Fixture("hostile-undefined-entity.adx"),
+       "undefined entity.\nLine 4 of hostile-undefined-entity.adx"},
+      {hugeValue, "An ADX record may not be longer than 1048576 bytes.\nLine 4 of huge-value.adx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
+    TemporaryFolder out;
+    out.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
+    out.Write("Q2BBB WSJTX.LOG", "earlier WSJT-X log\r\n");
+    const auto result =
+        RunCli({"--wsjtx", "--output-dir", out.Path().string(), Fixture("adx-twin.adx"), c.log},
+               out.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "adif2tabulon-cli: " + c.error + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(out.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
+    EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), "earlier log\r\n");
+    EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"), "earlier WSJT-X log\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace adif2tabulon
