@@ -134,7 +134,8 @@ std::string ReadStandardInput() {
   while ((count = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0) {
     bytes.append(buffer.data(), count);
   }
-  if (std::ferror(stdin)) throw IoErrorFor(errno != 0 ? errno : EIO);
+  if (std::ferror(stdin))
+    throw IoErrorFor(files::SystemError::FromCLibrary(errno != 0 ? errno : EIO));
   return bytes;
 }
 

@@ -189,7 +189,7 @@ Layout FindLayout(std::istream& input, std::istream::pos_type start, std::size_t
     if (markers.endOfRecord || markers.inputEnded) break;
   }
   input.clear();
-  if (!input.seekg(start)) throw IoErrorFor(EIO);
+  if (!input.seekg(start)) throw IoErrorFor(files::SystemError::FromCLibrary(EIO));
   pieces = std::make_unique<LogPieces>(input, pieceSize);
   return layout;
 }
@@ -257,7 +257,12 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
 
 LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox) {
   recordBox.ClearRecords();
-  const auto file = files::OpenLogForReading(fileName);
+  std::unique_ptr<std::istream> file;
+  try {
+    file = files::OpenLogForReading(fileName);
+  } catch (const files::SystemError& error) {
+    throw IoErrorFor(error);
+  }
   return LoadAdifStream(*file, files::FileNameOf(fileName), state, recordBox);
 }
 

@@ -34,7 +34,7 @@ class ReplacingFile {
 
  private:
   void WriteBuffered();
-  [[noreturn]] void Fail(int errorNumber, bool creating);
+  [[noreturn]] void Fail(const files::SystemError& error, bool creating);
   void Discard();
 
   std::string targetPath_;
