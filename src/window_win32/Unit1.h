@@ -13,7 +13,23 @@
 
 namespace adif2tabulon {
 
+// COM on the window's thread, for as long as the window lives: the accessibility annotations and
+// the file dialog use it.
+class ComApartment {
+ public:
+  ComApartment();
+  ~ComApartment();
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool initialized_ = false;
+};
+
 class TForm1 : public WindowControls {
+  // First, so that COM is there before any control and stays until the last is gone.
+  ComApartment com_;
+
  public:
   // Without dialogs given, the window uses the system's own.
   explicit TForm1(std::unique_ptr<OpenDialog> openDialog = nullptr,
