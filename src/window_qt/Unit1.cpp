@@ -152,8 +152,19 @@ std::vector<std::pair<QWidget*, QString>> TForm1::Captions() const {
           {Label2, Label2->text()}};
 }
 
+void TForm1::StartWith(const QStringList& files) {
+  std::vector<std::string> paths;
+  for (const QString& file : files) paths.push_back(FileSystemBytes(file));
+  logic_.StartWith(paths, FileSystemBytes(QCoreApplication::applicationDirPath()));
+}
+
 bool TForm1::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) FormActivate();
+  if (event->type() == QEvent::WindowActivate) {
+    FormActivate();
+    // Once the activation is over, so that an error box has a window to stand on.
+    QMetaObject::invokeMethod(
+        this, [this] { logic_.ConvertStartFiles(); }, Qt::QueuedConnection);
+  }
   return QWidget::event(event);
 }
 

@@ -27,6 +27,9 @@ constexpr DWORD kFormStyle =
 constexpr UINT kDesignDpi = 96;
 constexpr int kFontHeight = -11;  // "MS Sans Serif" 8 point at 96 dots per inch
 
+// Posted on activation: converts the files the program was given.
+constexpr UINT kConvertStartFiles = WM_APP + 1;
+
 enum ControlId : int {
   kButton1 = 101,
   kMemo1,
@@ -240,6 +243,22 @@ void TForm1::ClipEdit1UnderEdit2() {
   }
 }
 
+void TForm1::StartWith(const std::vector<std::string>& files) {
+  std::wstring program(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    if (length == 0) ThrowLastError("The program's folder could not be found");
+    if (length < program.size()) {
+      program.resize(length);
+      break;
+    }
+    program.resize(program.size() * 2);
+  }
+  program.resize(program.find_last_of(L'\\'));
+  logic_.StartWith(files, files::Utf8(program));
+}
+
 void TForm1::FormActivate() { logic_.Activated(); }
 
 void TForm1::Button1Click() { logic_.ChooseAndConvert(); }
@@ -261,6 +280,11 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       FormActivate();
       SetFocus(lastFocus_ != nullptr ? lastFocus_ : Button1);
+      // Once the activation is over, so that an error box has a window to stand on.
+      PostMessageW(Handle, kConvertStartFiles, 0, 0);
+      return 0;
+    case kConvertStartFiles:
+      logic_.ConvertStartFiles();
       return 0;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
@@ -367,6 +391,16 @@ void TForm1::ShowBusyCursor() {
 void TForm1::RestoreCursor() {
   busy_ = false;
   SetCursor(cursorBeforeBusy_);
+}
+
+std::vector<std::string> ProgramArguments() {
+  int count = 0;
+  const std::unique_ptr<wchar_t*, decltype(&LocalFree)> arguments(
+      CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
+  if (arguments == nullptr) ThrowLastError("The program's arguments could not be read");
+  std::vector<std::string> utf8;
+  for (int i = 1; i < count; ++i) utf8.push_back(files::Utf8(arguments.get()[i]));
+  return utf8;
 }
 
 int RunMessageLoop(const TForm1& form) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "window/window_logic.h"
 
@@ -48,6 +49,9 @@ class TForm1 : public WindowControls {
   HWND Label1 = nullptr;
   HWND Label2 = nullptr;
   std::unique_ptr<OpenDialog> OpenDialog1;
+
+  // Files the program was given (UTF-8), converted once the window has first been activated.
+  void StartWith(const std::vector<std::string>& files);
 
   // Creates the run state; the window calls it on its first activation only.
   void FormActivate();
@@ -103,6 +107,9 @@ class TForm1 : public WindowControls {
 
 // The program's one window.
 extern TForm1* Form1;
+
+// The program's arguments after its own name, in UTF-8.
+std::vector<std::string> ProgramArguments();
 
 // Runs the message loop of `form` with the keyboard handling of a dialog; returns the exit code.
 int RunMessageLoop(const TForm1& form);
