@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/calendar.h"
 #include "conversion/record.h"
 #include "conversion/text.h"
 #include "files/files.h"
@@ -42,10 +43,18 @@ struct OpenText {
   std::size_t line = 0;
 };
 
+// A date or time of a kept record that names no real day or time of day.
+struct PieceWarning {
+  std::size_t record;  // in the piece's records
+  std::size_t line;    // where the record begins
+  std::string text;    // what is wrong, without the line
+};
+
 // What one piece of a log gave. Line numbers count from the piece's first line.
 struct PieceRecords {
   RecordChunk records;
   std::vector<RecordIndex::Hash> hashes;  // of each record, for finding those the run holds
+  std::vector<PieceWarning> warnings;     // in the order of the records they concern
   std::size_t undated = 0;
   std::string callsign;  // of the last record that had one
   // Marked records only: the text before the piece's first marker, which ends the record begun
@@ -77,21 +86,45 @@ void ReserveFor(std::string_view pieceText, RecordChunk& records) {
   if (records.Room() == 0) records.Reserve(pieceText.size());
 }
 
-// Keeps a converted record in `piece` when it has a date.
-void Keep(const CsvRecord& record, PieceRecords& piece) {
+// A warning's text for each date or time of `record` that names no real day or time of day.
+template <typename Warn>
+void FindImpossibleDates(const CsvRecord& record, Warn warn) {
+  // A value this long is no date of any kind; the start of it says enough.
+  constexpr std::size_t kShownBytes = 32;
+  for (std::size_t i = 0; i < CsvRecord::kDateTimeNames.size(); ++i) {
+    const std::string_view value = record.WrittenDateTime(i);
+    const bool isDate = i % 2 == 0;
+    if (value.empty() || (isDate ? IsCalendarDate(value) : IsTimeOfDay(value))) continue;
+    std::string text(CsvRecord::kDateTimeNames[i]);
+    text += ' ';
+    text += value.substr(0, kShownBytes);
+    if (value.size() > kShownBytes) text += "...";
+    text += isDate ? " is not a date" : " is not a time of day";
+    warn(std::move(text));
+  }
+}
+
+// Keeps a converted record, which begins on line `line` of the piece, in `piece` when it has a
+// date.
+void Keep(const CsvRecord& record, std::size_t line, PieceRecords& piece) {
   if (!record.StationCallsign().empty()) piece.callsign = record.StationCallsign();
   if (record.HasDate()) {
     char* const text = piece.records.AddRecord(record.Size(), record.WsjtxSize());
     record.WriteTo(text);
     // Here, where the text is fresh and on every core, rather than where pieces are joined.
     piece.hashes.push_back(RecordIndex::HashOf(std::string_view(text, record.Size())));
+    FindImpossibleDates(record, [&](std::string&& warning) {
+      piece.warnings.push_back({piece.records.size() - 1, line, std::move(warning)});
+    });
   } else if (!record.IsEmpty()) {
     ++piece.undated;  // a contact without a date; a header or a remark has no values at all
   }
 }
 
 // Converts one record's text into `piece`, keeping it when it has a date. Throws ConversionError.
-void ConvertInto(std::string_view text, PieceRecords& piece) { Keep(CsvRecord(text), piece); }
+void ConvertInto(std::string_view text, std::size_t line, PieceRecords& piece) {
+  Keep(CsvRecord(text), line, piece);
+}
 
 PieceRecords ConvertLines(const LogPiece& piece, RecordChunk&& records) {
   PieceRecords result;
@@ -100,7 +133,7 @@ PieceRecords ConvertLines(const LogPiece& piece, RecordChunk&& records) {
   LineSplitter lines(piece.Text());
   try {
     while (auto line = lines.Next()) {
-      if (!line->empty()) ConvertInto(*line, result);
+      if (!line->empty()) ConvertInto(*line, lines.LineCount(), result);
     }
   } catch (const ConversionError& error) {
     result.error = error;
@@ -170,7 +203,7 @@ class MarkedPiece {
                            inHeader_ ? RecordEnd::kEndOfRecordOrHeader : RecordEnd::kEndOfRecord);
     recordLine_ = 0;
     if (!record.Ended()) return false;
-    Keep(record, result_);
+    Keep(record, lines_.LineCount(), result_);
     inHeader_ = false;
     line.remove_prefix(record.EndsAt());
     return true;
@@ -209,7 +242,7 @@ class MarkedPiece {
     if (Exact()) {
       result_.head = OpenText{std::string(Text()), recordLine_};
     } else if (recordLine_ != 0) {
-      ConvertInto(Text(), result_);
+      ConvertInto(Text(), recordLine_, result_);
     }
     text_.clear();
     view_ = {};
@@ -405,7 +438,7 @@ class PendingConversion {
       record.text += piece.head->text;
       ConvertCarried(record);
     }
-    Keep(piece);
+    Keep(piece, linesBefore_);
     carried_.text += piece.tail.text;
     if (carried_.line == 0) carried_.line = Global(piece.tail.line);
     linesBefore_ += piece.lineCount;
@@ -422,7 +455,8 @@ class PendingConversion {
 
   LoadSummary Commit() {
     ConvertCarried(carried_);  // text after the last marker
-    const LoadSummary summary{records_.size(), undated_, repeated_};
+    const LoadSummary summary{records_.size(), undated_, repeated_, std::move(warnings_),
+                              warningCount_};
     state_.ConvertedLines.Append(std::move(records_));
     state_.StationCallsign = callsign_;
     committed_ = true;
@@ -438,16 +472,18 @@ class PendingConversion {
     if (record.line == 0) return;  // converting spaces and control characters changes nothing
     PieceRecords converted;
     try {
-      ConvertInto(record.text, converted);
+      ConvertInto(record.text, record.line, converted);
     } catch (const ConversionError& error) {
       throw RecordError(error, record.line, fileName_);
     }
-    Keep(converted);
+    Keep(converted, 0);  // its line counts from the log's start already
   }
 
-  void Keep(const PieceRecords& piece) {
+  // Takes the records of a piece whose lines follow `linesBefore` lines of the log.
+  void Keep(const PieceRecords& piece, std::size_t linesBefore) {
     Show(piece.records);  // all the file holds, also what the run holds already
     AddNew(piece.records, piece.hashes);
+    Warn(piece.warnings, linesBefore);
     undated_ += piece.undated;
     if (!piece.callsign.empty()) callsign_ = piece.callsign;
     if (piece.error) throw RecordError(*piece.error, Global(piece.errorLine), fileName_);
@@ -485,6 +521,21 @@ class PendingConversion {
     records_.Append(fresh);
   }
 
+  // Keeps the warnings about records the piece adds: one the run holds already was warned of
+  // when it was added.
+  void Warn(const std::vector<PieceWarning>& warnings, std::size_t linesBefore) {
+    auto added = newInPiece_.begin();
+    for (const PieceWarning& warning : warnings) {
+      added = std::lower_bound(added, newInPiece_.end(), warning.record);
+      if (added == newInPiece_.end() || *added != warning.record) continue;
+      if (warnings_.size() < LoadSummary::kWarningsShown) {
+        warnings_.push_back("Line " + std::to_string(linesBefore + warning.line) + " of " +
+                            std::string(fileName_) + ": " + warning.text);
+      }
+      ++warningCount_;
+    }
+  }
+
   void Show(const RecordChunk& records) {
     std::vector<std::string_view> batch;
     batch.reserve(std::min(records.size(), kRecordBatch));
@@ -506,6 +557,8 @@ class PendingConversion {
   std::size_t firstNumber_;              // the number the run's next record takes
   std::vector<std::size_t> newInPiece_;  // the records of the piece being joined that are new
   std::size_t repeated_ = 0;
+  std::vector<std::string> warnings_;
+  std::size_t warningCount_ = 0;
   bool committed_ = false;
   std::size_t undated_ = 0;
   OpenText carried_;  // marked records: the record the pieces joined so far leave open
