@@ -1,21 +1,19 @@
 #include "conversion/calendar.h"
 
-#include <algorithm>
-#include <cstddef>
-
 namespace adif2tabulon {
 namespace {
 
-bool AllDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char byte) { return byte >= '0' && byte <= '9'; });
-}
-
-// The number the digits at `at` give; they must be digits.
-int Number(std::string_view digits, std::size_t at, std::size_t count) {
+// The number the digits of `text` give, or -1 when one of them is not a digit. Every date and
+// time of a log is looked at, so this is one plain loop.
+int Number(std::string_view text) {
   int number = 0;
-  for (const char digit : digits.substr(at, count)) number = 10 * number + (digit - '0');
-  return number;
+  bool digits = true;
+  for (const char byte : text) {
+    const unsigned digit = static_cast<unsigned char>(byte) - unsigned{'0'};
+    digits &= digit <= 9;
+    number = 10 * number + static_cast<int>(digit);
+  }
+  return digits ? number : -1;
 }
 
 int DaysIn(int month, int year) {
@@ -28,17 +26,19 @@ int DaysIn(int month, int year) {
 
 bool IsCalendarDate(std::string_view date) {
   constexpr int kFirstYear = 1930;
-  if (date.size() != 8 || !AllDigits(date)) return false;
-  const int year = Number(date, 0, 4);
-  const int month = Number(date, 4, 2);
-  const int day = Number(date, 6, 2);
+  if (date.size() != 8) return false;
+  const int year = Number(date.substr(0, 4));
+  const int month = Number(date.substr(4, 2));
+  const int day = Number(date.substr(6, 2));
   return year >= kFirstYear && month >= 1 && month <= 12 && day >= 1 && day <= DaysIn(month, year);
 }
 
 bool IsTimeOfDay(std::string_view time) {
-  if ((time.size() != 4 && time.size() != 6) || !AllDigits(time)) return false;
-  return Number(time, 0, 2) < 24 && Number(time, 2, 2) < 60 &&
-         (time.size() == 4 || Number(time, 4, 2) < 60);
+  if (time.size() != 4 && time.size() != 6) return false;
+  const int hours = Number(time.substr(0, 2));
+  const int minutes = Number(time.substr(2, 2));
+  const int seconds = time.size() == 6 ? Number(time.substr(4, 2)) : 0;
+  return hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60 && seconds >= 0 && seconds < 60;
 }
 
 }  // namespace adif2tabulon

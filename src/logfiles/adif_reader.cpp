@@ -1,6 +1,7 @@
 #include "logfiles/adif_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -43,11 +44,25 @@ struct OpenText {
   std::size_t line = 0;
 };
 
-// A date or time of a kept record that names no real day or time of day.
+// A date or time of a kept record that names no real day or time of day. Its value is held
+// here, not in memory of its own, so that a log full of them costs no allocation per record.
 struct PieceWarning {
+  static constexpr std::size_t kShownBytes = 32;  // a longer value is no date: its start says so
+
   std::size_t record;  // in the piece's records
   std::size_t line;    // where the record begins
-  std::string text;    // what is wrong, without the line
+  std::size_t field;   // in CsvRecord::kDateTimeNames
+  std::size_t size;    // of the whole value
+  std::array<char, kShownBytes> start;
+
+  std::string Text() const {
+    std::string text(CsvRecord::kDateTimeNames[field]);
+    text += ' ';
+    text.append(start.data(), std::min(size, kShownBytes));
+    if (size > kShownBytes) text += "...";
+    text += field % 2 == 0 ? " is not a date" : " is not a time of day";
+    return text;
+  }
 };
 
 // What one piece of a log gave. Line numbers count from the piece's first line.
@@ -86,21 +101,15 @@ void ReserveFor(std::string_view pieceText, RecordChunk& records) {
   if (records.Room() == 0) records.Reserve(pieceText.size());
 }
 
-// A warning's text for each date or time of `record` that names no real day or time of day.
-template <typename Warn>
-void FindImpossibleDates(const CsvRecord& record, Warn warn) {
-  // A value this long is no date of any kind; the start of it says enough.
-  constexpr std::size_t kShownBytes = 32;
+// Notes each date or time of the piece's last record, `record`, that names no real day or time.
+void FindImpossibleDates(const CsvRecord& record, std::size_t line, PieceRecords& piece) {
   for (std::size_t i = 0; i < CsvRecord::kDateTimeNames.size(); ++i) {
     const std::string_view value = record.WrittenDateTime(i);
     const bool isDate = i % 2 == 0;
     if (value.empty() || (isDate ? IsCalendarDate(value) : IsTimeOfDay(value))) continue;
-    std::string text(CsvRecord::kDateTimeNames[i]);
-    text += ' ';
-    text += value.substr(0, kShownBytes);
-    if (value.size() > kShownBytes) text += "...";
-    text += isDate ? " is not a date" : " is not a time of day";
-    warn(std::move(text));
+    PieceWarning& warning = piece.warnings.emplace_back(
+        PieceWarning{piece.records.size() - 1, line, i, value.size(), {}});
+    value.copy(warning.start.data(), warning.start.size());
   }
 }
 
@@ -113,9 +122,7 @@ void Keep(const CsvRecord& record, std::size_t line, PieceRecords& piece) {
     record.WriteTo(text);
     // Here, where the text is fresh and on every core, rather than where pieces are joined.
     piece.hashes.push_back(RecordIndex::HashOf(std::string_view(text, record.Size())));
-    FindImpossibleDates(record, [&](std::string&& warning) {
-      piece.warnings.push_back({piece.records.size() - 1, line, std::move(warning)});
-    });
+    FindImpossibleDates(record, line, piece);
   } else if (!record.IsEmpty()) {
     ++piece.undated;  // a contact without a date; a header or a remark has no values at all
   }
@@ -530,7 +537,7 @@ class PendingConversion {
       if (added == newInPiece_.end() || *added != warning.record) continue;
       if (warnings_.size() < LoadSummary::kWarningsShown) {
         warnings_.push_back("Line " + std::to_string(linesBefore + warning.line) + " of " +
-                            std::string(fileName_) + ": " + warning.text);
+                            std::string(fileName_) + ": " + warning.Text());
       }
       ++warningCount_;
     }
