@@ -1,5 +1,6 @@
 #include "generated_log.h"
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -21,7 +22,10 @@ std::string Field(const char* name, const std::string& value) {
 std::string Contact(std::size_t index) {
   const std::string call = "Q" + std::to_string(index % 10) + "A" + std::to_string(index % 9973);
   const std::string report = (index % 2 ? "+" : "-") + std::to_string(10 + index % 20);
-  const std::string time = std::to_string(100000 + index % 135959);
+  // A real time of day, HHMMSS, as a logger writes it: a time that cannot be is warned of.
+  const std::size_t second = (10 * 3600 + index) % (24 * 3600);
+  char time[8];
+  std::snprintf(time, sizeof time, "%02zu%02zu%02zu", second / 3600, second / 60 % 60, second % 60);
   return Field("CALL", call) + Field("GRIDSQUARE", "FN" + std::to_string(10 + index % 89)) +
          Field("MODE", "FT8") + Field("RST_SENT", report) + Field("RST_RCVD", "-11") +
          Field("QSO_DATE", "20230407") + Field("TIME_ON", time) +
