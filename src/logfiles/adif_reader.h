@@ -24,10 +24,14 @@ class RecordError : public Error {
 struct LoadSummary {
   std::size_t keptRecords = 0;
   std::size_t undatedRecords = 0;
+  // Contacts left out because the run held an equal record already (from an earlier file, or
+  // earlier in this one).
+  std::size_t repeatedRecords = 0;
 };
 
 // Reads the ADIF log `fileName` into `state`: clears the record box, converts every record, and
-// appends those with a date to `state.ConvertedLines` and to the record box. The station callsign
+// appends those with a date to the record box and, unless the run holds an equal record already,
+// to `state.ConvertedLines`. The station callsign
 // moves to that of the last record that has one.
 // A file holding an end-of-record marker "<EOR>" (any case) is read record by record: the text
 // before "<EOH>" is the header, each "<EOR>" ends a record, and line ends inside a record read as

@@ -42,8 +42,8 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
     const char* fileCallsign;
     const char* counts;
   };
-  const char* one = "1 contact kept, 0 records skipped for having no date";
-  const char* two = "2 contacts kept, 0 records skipped for having no date";
+  const char* one = "1 contact kept, 0 already in the log, 0 records skipped for having no date";
+  const char* two = "2 contacts kept, 0 already in the log, 0 records skipped for having no date";
   const Case cases[] = {
       {"one-record-per-line", "Q2BBB", one},
       {"lowercase-tags", "Q2BBB", two},
@@ -53,6 +53,9 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
       {"long-comment-and-type-indicators", "Q2BBB", one},
       {"utf8-counted-in-characters", "Q2BBB", two},
       {"trailing-remark", "Q2BBB_P", one},
+      {"operator-names-the-station", "Q3CCC_P",
+       "3 contacts kept, 0 already in the log, 0 records skipped for having no date"},
+      {"intl-fields-stand-in", "Q2BBB", two},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -81,15 +84,23 @@ TEST(Cli, WritesIntoTheCurrentFolderAndOnlyTheCsvLogByDefault) {
   EXPECT_EQ(out.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
 }
 
-TEST(Cli, FilesOfOneRunAccumulateAndTheLastCallsignNamesTheLogs) {
+TEST(Cli, FilesOfOneRunAccumulateEachContactOnceAndTheLastCallsignNamesTheLogs) {
   TemporaryFolder out;
   const auto result = RunCli({"--output-dir=" + out.Path().string(), Fixture("lowercase-tags.adi"),
                               Fixture("trailing-remark.adi"), Fixture("lowercase-tags.adi")},
                              out.Path());
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  const std::string lowercase = ReadBytes(Fixture("lowercase-tags.expected.csv"));
   EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"),
-            lowercase + ReadBytes(Fixture("trailing-remark.expected.csv")) + lowercase);
+            ReadBytes(Fixture("lowercase-tags.expected.csv")) +
+                ReadBytes(Fixture("trailing-remark.expected.csv")));
+  EXPECT_EQ(
+      result.err,
+      Gave(Fixture("lowercase-tags.adi"),
+           "2 contacts kept, 0 already in the log, 0 records skipped for having no date") +
+          Gave(Fixture("trailing-remark.adi"),
+               "1 contact kept, 0 already in the log, 0 records skipped for having no date") +
+          Gave(Fixture("lowercase-tags.adi"),
+               "0 contacts kept, 2 already in the log, 0 records skipped for having no date"));
 }
 
 TEST(Cli, AConversionErrorWritesNothingAndSaysWhere) {
@@ -218,14 +229,19 @@ TEST(Cli, TellsWhatEachFileGaveAndWarnsOfAFileWithoutContacts) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, Utf8(std::filesystem::canonical(out.Path())) + kSeparator +
                             "Tabulon_local_log Q2BBB.csv\n");
-  EXPECT_EQ(result.err,
-            Gave("mixed.adi", "2 contacts kept, 1 record skipped for having no date") +
-                Gave("header-only.adi", "0 contacts kept, 0 records skipped for having no date") +
-                "adif2tabulon-cli: warning: header-only.adi gave no contacts\n" +
-                Gave("empty.adi", "0 contacts kept, 0 records skipped for having no date") +
-                "adif2tabulon-cli: warning: empty.adi gave no contacts\n" +
-                Gave("undated.adi", "0 contacts kept, 1 record skipped for having no date") +
-                "adif2tabulon-cli: warning: undated.adi gave no contacts\n");
+  EXPECT_EQ(
+      result.err,
+      Gave("mixed.adi",
+           "2 contacts kept, 0 already in the log, 1 record skipped for having no date") +
+          Gave("header-only.adi",
+               "0 contacts kept, 0 already in the log, 0 records skipped for having no date") +
+          "adif2tabulon-cli: warning: header-only.adi gave no contacts\n" +
+          Gave("empty.adi",
+               "0 contacts kept, 0 already in the log, 0 records skipped for having no date") +
+          "adif2tabulon-cli: warning: empty.adi gave no contacts\n" +
+          Gave("undated.adi",
+               "0 contacts kept, 0 already in the log, 1 record skipped for having no date") +
+          "adif2tabulon-cli: warning: undated.adi gave no contacts\n");
 }
 
 TEST(Cli, ADashReadsTheLogFromStandardInput) {
@@ -242,8 +258,10 @@ TEST(Cli, ADashReadsTheLogFromStandardInput) {
                 ReadBytes(Fixture("record-across-lines.expected.wsjtx")));
   EXPECT_EQ(
       result.err,
-      Gave(Fixture("lowercase-tags.adi"), "2 contacts kept, 0 records skipped for having no date") +
-          Gave("standard input", "2 contacts kept, 0 records skipped for having no date"));
+      Gave(Fixture("lowercase-tags.adi"),
+           "2 contacts kept, 0 already in the log, 0 records skipped for having no date") +
+          Gave("standard input",
+               "2 contacts kept, 0 already in the log, 0 records skipped for having no date"));
 
   const auto failed = RunProcessReading(ADIF2TABULON_CLI, {"-"}, out.Path(),
                                         ReadBytes(Fixture("bad-length-on-line-5.adi")));
@@ -255,7 +273,7 @@ TEST(Cli, ADashReadsTheLogFromStandardInput) {
 // An ADX log, a UTF-16 ADI log and a UTF-16 ADX log give the bytes of the same contacts as ADI,
 // whatever the name says: the form is told from the content.
 TEST(Cli, AdxAndUtf16LogsGiveTheBytesOfTheirAdiTwin) {
-  const char* counts = "4 contacts kept, 1 record skipped for having no date";
+  const char* counts = "4 contacts kept, 0 already in the log, 1 record skipped for having no date";
   TemporaryFolder renamed;
   const std::string adxNamedAdi =
       renamed.Write("named-adi.adi", ReadBytes(Fixture("adx-twin-utf16.adx")));

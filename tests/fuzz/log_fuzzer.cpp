@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(log, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
 
   RunState state = RunState::Create((Folder() / "out").string());
-  state.ConvertedLines.push_back("2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,");
+  state.AddContact("2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,");
   state.StationCallsign = "Q0OLD";
   const RunState before = state;
   Window window;
@@ -125,14 +126,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!error.empty()) {
     Require(IsOwnMessage(error, "log.adi"), "a reading error is the program's own");
     Require(state.ConvertedLines == before.ConvertedLines &&
-                state.StationCallsign == before.StationCallsign,
+                state.StationCallsign == before.StationCallsign &&
+                state.Contacts.size() == before.Contacts.size(),
             "a failed conversion leaves the run state as it was");
     return 0;
   }
   const std::vector<std::string> kept(std::next(state.ConvertedLines.begin()),
                                       state.ConvertedLines.end());
   CheckKeptRecords(kept);
-  Require(window.records == kept, "the record box shows the kept records");
+  std::vector<std::string> firstOfEach;
+  std::set<std::string> seen = {std::string(*state.ConvertedLines.begin())};
+  for (const std::string& shown : window.records) {
+    if (seen.insert(shown).second) firstOfEach.push_back(shown);
+  }
+  Require(kept == firstOfEach, "the run keeps each record the box shows, once");
 
   try {
     SaveOutputFiles(state, window);

@@ -237,7 +237,7 @@ TEST(AdxAndUtf16Logs, ReadingInPiecesChangesNothing) {
   }
   std::u16string lines;
   for (int i = 0; i < 40; ++i)
-    lines += u"<QSO_DATE:8>20240102 <CALL:4>Q1A" + Units(std::to_string(i % 10)) + u"\r\n";
+    lines += u"<QSO_DATE:8>20240102 <CALL:5>Q1A" + Units(std::to_string(10 + i)) + u"\r\n";
   const std::string cases[] = {
       AdxLog(records),
       // Long before its first record, so the reader reads it to the end and then again.

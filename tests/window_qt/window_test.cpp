@@ -297,7 +297,7 @@ TEST_F(WindowTest, EnterAndReturnPressTheFocusedButton) {
   EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 1u);
 
   form->Button1->setFocus();
-  openDialog->choices.push_back(FileSystemBytes(Fixture("one-record-per-line.adi")));
+  openDialog->choices.push_back(FileSystemBytes(Fixture("comma-in-comment.adi")));
   Press(Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 2u);
 
