@@ -176,6 +176,17 @@ const std::filesystem::path& LogOf(std::size_t contacts) {
   return entry->second;
 }
 
+const std::filesystem::path& AdxLogOf(std::size_t contacts) {
+  static std::map<std::size_t, std::filesystem::path> logs;
+  auto [entry, added] = logs.try_emplace(contacts);
+  if (added) {
+    entry->second = BenchFolder() / ("log-" + std::to_string(contacts) + ".adx");
+    WriteGeneratedAdxLog(entry->second, contacts);
+    PutOnDisk(entry->second);
+  }
+  return entry->second;
+}
+
 const std::filesystem::path& HostileLogOf(Hostile kind, std::size_t megabytes) {
   static std::map<std::pair<Hostile, std::size_t>, std::filesystem::path> logs;
   auto [entry, added] = logs.try_emplace({kind, megabytes});

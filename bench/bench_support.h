@@ -14,6 +14,8 @@ const std::filesystem::path& BenchFolder();
 
 // A log of `contacts` one-line contacts of about 300 bytes each, after a short header.
 const std::filesystem::path& LogOf(std::size_t contacts);
+// The same contacts as an ADX log, generated once per run.
+const std::filesystem::path& AdxLogOf(std::size_t contacts);
 
 // Inputs no logging program writes, which must still cost time and memory in proportion to
 // their size.

@@ -26,7 +26,8 @@ constexpr std::string_view kProgram = "adif2tabulon-cli";
 constexpr std::string_view kVersion = "1.0.0";
 constexpr std::string_view kUsage =
     "Usage: adif2tabulon-cli [--wsjtx] [--output-dir DIR] FILE...\n"
-    "Converts ADIF logs (.adi) into a CSV log for the Tabulon log program.\n"
+    "Converts ADIF logs (.adi, or ADX XML logs, .adx) into a CSV log for the Tabulon log\n"
+    "program.\n"
     "The FILEs are converted one after another into one run, as if each were chosen in the\n"
     "window; then \"Tabulon_local_log CALLSIGN.csv\" is written into DIR (default: the current\n"
     "folder), and with --wsjtx also \"CALLSIGN WSJTX.LOG\". CALLSIGN is the STATION_CALLSIGN\n"
