@@ -226,6 +226,29 @@ TEST(Cli, HandlesNamesFoldersAndCallsignsOutsideAnyCodePage) {
   EXPECT_EQ(written, (Names{csvName, "Ñ1ÅÆ_P WSJTX.LOG"}));
 }
 
+// Long enough to be read in several pieces converted side by side, with records that run over
+// lines and so over the pieces' ends.
+TEST(Cli, ALogOfManyPiecesGivesItsRecordsInOrder) {
+  const std::string fixture = ReadBytes(Fixture("record-across-lines.adi"));
+  const std::size_t body = fixture.find("<eoh>") + 5;
+  constexpr int kCopies = 30000;  // about 6 MB
+  const std::string csvRecords = ReadBytes(Fixture("record-across-lines.expected.csv"));
+  const std::string wsjtxLines = ReadBytes(Fixture("record-across-lines.expected.wsjtx"));
+  std::string log = fixture.substr(0, body);
+  std::string csv;
+  std::string wsjtx;
+  for (int i = 0; i < kCopies; ++i) {
+    log += fixture.substr(body);
+    csv += csvRecords;
+    wsjtx += wsjtxLines;
+  }
+  TemporaryFolder out;
+  const auto result = RunCli({"--wsjtx", out.Write("long.adi", log)}, out.Path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), csv);
+  EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"), wsjtx);
+}
+
 TEST(Cli, AnswersUsageHelpAndVersion) {
   TemporaryFolder out;
   struct Case {
