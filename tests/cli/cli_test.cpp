@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -237,10 +238,21 @@ TEST(Cli, ALogOfManyPiecesGivesItsRecordsInOrder) {
   std::string log = fixture.substr(0, body);
   std::string csv;
   std::string wsjtx;
+  // Each copy's calls are its own, so that no contact is kept once only.
+  const auto withCalls = [](std::string text, int copy) {
+    char calls[6];
+    for (const std::string call : {"Q1AAA", "Q1BBB"}) {
+      std::snprintf(calls, sizeof calls, "%c%04X", call.back(), copy);
+      for (auto at = text.find(call); at != std::string::npos; at = text.find(call, at + 5)) {
+        text.replace(at, 5, calls);
+      }
+    }
+    return text;
+  };
   for (int i = 0; i < kCopies; ++i) {
-    log += fixture.substr(body);
-    csv += csvRecords;
-    wsjtx += wsjtxLines;
+    log += withCalls(fixture.substr(body), i);
+    csv += withCalls(csvRecords, i);
+    wsjtx += withCalls(wsjtxLines, i);
   }
   TemporaryFolder out;
   const auto result = RunCli({"--wsjtx", out.Write("long.adi", log)}, out.Path());

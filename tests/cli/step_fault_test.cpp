@@ -51,7 +51,11 @@ struct Call {
 std::string Contacts(int count) {
   std::string log = "<EOH>\n";
   for (int i = 0; i < count; ++i) {
-    log += "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:6>123456 <STATION_CALLSIGN:5>Q2BBB\n";
+    // Calls of their own: the run keeps a contact it holds already only once.
+    char call[7];
+    std::snprintf(call, sizeof call, "Q%05d", i);
+    log += std::string("<CALL:6>") + call +
+           " <QSO_DATE:8>20240102 <TIME_ON:6>123456 <STATION_CALLSIGN:5>Q2BBB\n";
   }
   return log;
 }

@@ -425,11 +425,17 @@ TEST_F(WindowTest, AFileDroppedAnywhereOnTheWindowConverts) {
       {"bare face", nullptr},
   };
   std::size_t converted = 0;
+  TemporaryFolder logs;
   for (const auto& place : places) {
     SCOPED_TRACE(place.name);
     const QPoint point = place.control ? place.control->geometry().center()
                                        : QPoint(form->width() / 20, form->height() * 9 / 10);
-    EXPECT_TRUE(DropAt(point, {Fixture("one-record-per-line.adi")}));
+    // A contact of its own for each drop: one the run holds already is not added again.
+    const std::string log =
+        logs.Write(std::to_string(converted) + ".adi",
+                   "<CALL:5>Q1AA" + std::to_string(converted) +
+                       " <QSO_DATE:8>20240102 <STATION_CALLSIGN:5>Q2BBB <EOR>\n");
+    EXPECT_TRUE(DropAt(point, {QString::fromStdString(log)}));
     EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), ++converted);
     EXPECT_EQ(errorBox->texts, QStringList{});
     EXPECT_FALSE(form->Memo1->toPlainText().contains("file:"))
