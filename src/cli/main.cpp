@@ -23,7 +23,7 @@ namespace {
 using namespace adif2tabulon;
 
 constexpr std::string_view kProgram = "adif2tabulon-cli";
-constexpr std::string_view kVersion = "1.0.0";
+constexpr std::string_view kVersion = ADIF2TABULON_VERSION;  // the project's, from the build
 constexpr std::string_view kUsage =
     "Usage: adif2tabulon-cli [--wsjtx] [--output-dir DIR] FILE...\n"
     "Converts ADIF logs (.adi) into a CSV log for the Tabulon log program.\n"
