@@ -23,7 +23,7 @@ namespace {
 using namespace adif2tabulon;
 
 constexpr std::string_view kProgram = "adif2tabulon-cli";
-constexpr std::string_view kVersion = "1.0.0";
+constexpr std::string_view kVersion = ADIF2TABULON_VERSION;  // the project's, from the build
 constexpr std::string_view kUsage =
     "Usage: adif2tabulon-cli [--wsjtx] [--output-dir DIR] FILE...\n"
     "Converts ADIF logs (.adi, or ADX XML logs, .adx) into a CSV log for the Tabulon log\n"
@@ -110,11 +110,6 @@ struct FileFailure {
   std::string text;
 };
 
-std::string ErrorText(const std::exception& error) {
-  const auto* own = dynamic_cast<const Error*>(&error);
-  return own ? own->DisplayText() : WithFullStop(error.what());
-}
-
 // `text` about the log at `path`, led by the path unless the text quotes it already, as the
 // error for a log that cannot be created does.
 std::string AboutLog(const std::string& path, const std::string& text) {
@@ -159,10 +154,9 @@ LoadSummary LoadLog(std::string_view argument, RunState& state, RecordBox& recor
 void SaveLogs(const RunState& state, CommandLineWindow& window) {
   try {
     SaveOutputFiles(state, window);
-  } catch (const std::exception& error) {
-    // The WSJT-X path is only set once the CSV log is in place, so the last path set failed.
-    const std::optional<std::string>& failed = window.wsjtxPath ? window.wsjtxPath : window.csvPath;
-    throw FileFailure{failed ? AboutLog(*failed, ErrorText(error)) : ErrorText(error)};
+  } catch (const IoError& error) {
+    throw FileFailure{error.Path().empty() ? ErrorText(error)
+                                           : AboutLog(error.Path(), ErrorText(error))};
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,5 +26,9 @@ class ConversionError : public Error {
 // The error box's rule: a full stop is added when the message's last character sorts after ".",
 // so a message that already ends in "." (or any character before it) is left alone.
 std::string WithFullStop(std::string message);
+
+// The text shown for any exception, in the error box or on standard error: the program's own
+// errors as they word themselves, any other as its message under the error box's rule.
+std::string ErrorText(const std::exception& error);
 
 }  // namespace adif2tabulon

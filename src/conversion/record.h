@@ -59,6 +59,7 @@ class CsvRecord {
   // Writes the record's Size() bytes at `at`.
   void WriteTo(char* at) const;
 
+ private:
   // A date or time regrouped: at most 8 bytes of the value, two separators and the seconds a
   // four-digit time is given.
   class Regrouped {
@@ -72,7 +73,12 @@ class CsvRecord {
     std::size_t size_ = 0;
   };
 
- private:
+  // An ADIF date '20240102' as '2024-01-02'.
+  static Regrouped DateForm(std::string_view date);
+  // An ADIF time '123456' as '12:34:56'. ADIF also allows HHMM, which many programs write; it
+  // gets its seconds as '00' rather than a dangling colon.
+  static Regrouped TimeForm(std::string_view time);
+
   // Takes the values read from `line` in column order (the date and times as the log writes
   // them) and sizes the record.
   void Take(std::string_view line, const std::array<std::string_view, kFieldCount>& values);

@@ -34,20 +34,10 @@ std::string_view ValueText(std::string_view line, std::size_t start, std::int32_
   return Slice(line, start, length);
 }
 
-// The first ">" at or after `from`, which nearly always closes a length of a digit or two.
-std::size_t FindClosing(std::string_view line, std::size_t from) {
-  constexpr std::size_t kUsualLength = 4;
-  const std::size_t nearEnd = std::min(line.size(), from + kUsualLength);
-  for (std::size_t at = from; at < nearEnd; ++at) {
-    if (line[at] == '>') return at;
-  }
-  return FindNear(line, '>', nearEnd);
-}
-
 }  // namespace
 
 std::string_view ReadAnyTagValue(std::string_view line, std::size_t lengthStart) {
-  const std::size_t closing = FindClosing(line, lengthStart);
+  const std::size_t closing = FindNear(line, '>', lengthStart);
   if (closing == std::string_view::npos) throw ConversionError({});  // no length to read
   std::string_view lengthText = line.substr(lengthStart, closing - lengthStart);
   // Drops a data-type indicator.

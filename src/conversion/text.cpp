@@ -1,7 +1,6 @@
 #include "conversion/text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -37,19 +36,11 @@ std::optional<std::int64_t> ParseDigits(std::string_view digits, int base, std::
 }
 
 // Calls `visit(index)` for each `byte` in `text` from `from` on, in order, until it returns false.
-// Looks at eight bytes a step, for the many searches that find the next byte only a few bytes on,
-// where calling a library search costs more than the search.
 template <typename Visit>
 void VisitEach(std::string_view text, char byte, std::size_t from, Visit visit) {
-  std::size_t at = from;
-  for (; at + 8 <= text.size(); at += 8) {
-    for (std::uint64_t found = BytesEqualTo(ReadWord(text.data() + at), byte); found != 0;
-         found &= found - 1) {
-      if (!visit(at + static_cast<std::size_t>(std::countr_zero(found)) / 8)) return;
-    }
-  }
-  for (; at < text.size(); ++at) {
-    if (text[at] == byte && !visit(at)) return;
+  for (std::size_t at = FindNear(text, byte, from); at != std::string_view::npos;
+       at = FindNear(text, byte, at + 1)) {
+    if (!visit(at)) return;
   }
 }
 
@@ -107,14 +98,6 @@ std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
 }
 
 std::int32_t ToInteger(std::string_view text) {
-  // Nearly every length is a few plain digits.
-  constexpr std::size_t kSurelyInRange = 9;
-  if (!text.empty() && text.size() <= kSurelyInRange &&
-      std::all_of(text.begin(), text.end(), [](char byte) { return byte >= '0' && byte <= '9'; })) {
-    std::int32_t value = 0;
-    for (char byte : text) value = value * 10 + (byte - '0');
-    return value;
-  }
   std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {

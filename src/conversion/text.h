@@ -3,7 +3,6 @@
 // The few text operations the conversion rules are written in. Text is bytes; "space or control"
 // means any byte with a code of 32 or below, and letters are ASCII letters only.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,33 +14,6 @@ inline bool IsSpaceOrControl(char byte) { return static_cast<unsigned char>(byte
 
 inline char ToUpperAscii(char byte) {
   return (byte >= 'a' && byte <= 'z') ? byte - 'a' + 'A' : byte;
-}
-
-// Eight bytes of text taken as one number, the first byte lowest, so that a short text is looked at
-// in a few steps instead of byte by byte.
-inline std::uint64_t ReadWord(const char* at) {
-  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-
-// The high bit of each byte of `word` equal to `byte`, and no other bit.
-inline std::uint64_t BytesEqualTo(std::uint64_t word, char byte) {
-  const std::uint64_t zeroWhereEqual = word ^ (kEveryByte * static_cast<unsigned char>(byte));
-  const std::uint64_t lowSevenBits = 0x7f * kEveryByte;
-  return ~(((zeroWhereEqual & lowSevenBits) + lowSevenBits) | zeroWhereEqual | lowSevenBits);
-}
-
-// `word` with each of its bytes passed through ToUpperAscii.
-inline std::uint64_t ToUpperAsciiWord(std::uint64_t word) {
-  const std::uint64_t lowSevenBits = word & (0x7f * kEveryByte);
-  const std::uint64_t fromSmallA = lowSevenBits + (0x80 - 'a') * kEveryByte;  // high bit from 'a'
-  const std::uint64_t pastSmallZ = lowSevenBits + (0x80 - 'z' - 1) * kEveryByte;
-  const std::uint64_t smallLetters = (fromSmallA ^ pastSmallZ) & ~word & (0x80 * kEveryByte);
-  return word ^ (smallLetters >> 2);  // 0x80 >> 2 is the bit that makes a small letter a capital
 }
 
 // Index of the first `byte` in `text` at or after `from`, or npos.

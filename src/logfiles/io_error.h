@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string_view>
+#include <string>
+#include <utility>
 
 #include "conversion/errors.h"
 #include "files/files.h"
@@ -10,14 +11,21 @@ namespace adif2tabulon {
 // A file that could not be opened, read, created or written.
 class IoError : public Error {
  public:
-  using Error::Error;
+  explicit IoError(const std::string& message, std::string path = {})
+      : Error(message), path_(std::move(path)) {}
+
+  // The file that failed, when whoever threw the error knew it; empty otherwise.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 // "File not found", "Invalid filename", "File access denied", "Disk full", or "I/O error N"
-// with the system's error number for any other cause.
-IoError IoErrorFor(const files::SystemError& error);
+// with the system's error number for any other cause; about the file `path`, if given.
+IoError IoErrorFor(const files::SystemError& error, std::string path = {});
 
 // "Cannot create file "PATH". " followed by the system's description of the cause.
-IoError CannotCreateFileError(std::string_view path, const files::SystemError& error);
+IoError CannotCreateFileError(const std::string& path, const files::SystemError& error);
 
 }  // namespace adif2tabulon

@@ -107,7 +107,7 @@ void ReplacingFile::Fail(const files::SystemError& error, bool creating) {
   if (creating && createFailure_ == CreateFailure::kCannotCreateFile) {
     throw CannotCreateFileError(targetPath_, error);
   }
-  throw IoErrorFor(error);
+  throw IoErrorFor(error, targetPath_);
 }
 
 }  // namespace adif2tabulon

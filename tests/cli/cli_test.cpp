@@ -289,7 +289,7 @@ TEST(Cli, AnswersUsageHelpAndVersion) {
   }
   const auto version = RunCli({"--version"}, out.Path());
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "adif2tabulon-cli 1.0.0\n");
+  EXPECT_EQ(version.out, "adif2tabulon-cli 1.1.0\n");
   EXPECT_EQ(out.FileNames(), Names{});
 }
 

@@ -80,6 +80,10 @@ class StepFaultTest : public ::testing::Test {
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0").c_str(),
            1);
+    // The C library reads /proc/sys/vm/overcommit_memory the first time a thread's memory arena
+    // shrinks, which happens at a moment the threads decide: with one arena the calls the
+    // program makes, and so what the k-th call of a kind is, are the same in every run.
+    setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=1", 1);
   }
 
   fs::path Out() const { return folder.Path() / "out"; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "conversion/errors.h"
+#include "support/expect_throw.h"
 
 namespace adif2tabulon {
 namespace {
@@ -114,12 +115,8 @@ TEST(ConvertRecord, ABadLengthFailsTheRecordAndKeepsTheCallsign) {
 
 TEST(ConvertRecord, ReportsTheFirstBadLengthInColumnOrder) {
   std::string callsign;
-  try {
-    ConvertRecord("<MY_RIG:r>a <TIME_ON:t>1 <QSO_DATE:8>20240102", callsign);
-    FAIL();
-  } catch (const ConversionError& error) {
-    EXPECT_STREQ(error.what(), "'t' is not a valid integer value");
-  }
+  EXPECT_THROW_MSG(ConvertRecord("<MY_RIG:r>a <TIME_ON:t>1 <QSO_DATE:8>20240102", callsign),
+                   ConversionError, "'t' is not a valid integer value.");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "conversion/errors.h"
+#include "support/expect_throw.h"
 
 namespace adif2tabulon {
 namespace {
@@ -69,22 +70,17 @@ struct ErrorCase {
 
 TEST(FindTagValue, ReportsALengthThatIsNotAnInteger) {
   const ErrorCase cases[] = {
-      {"space after the length", "<CALL:5 >Q1AAA", "'5 ' is not a valid integer value"},
-      {"missing length", "<CALL:>Q1AAA", "'' is not a valid integer value"},
-      {"tag at the end of the line", "<MODE:3>FT8 <CALL:", "'' is not a valid integer value"},
-      {"no closing bracket", "<CALL:5", "'' is not a valid integer value"},
-      {"letters", "<CALL:12x>Q1AAA", "'12x' is not a valid integer value"},
-      {"bad indicator only", "<CALL::S>Q1AAA", "'' is not a valid integer value"},
+      {"space after the length", "<CALL:5 >Q1AAA", "'5 ' is not a valid integer value."},
+      {"missing length", "<CALL:>Q1AAA", "'' is not a valid integer value."},
+      {"tag at the end of the line", "<MODE:3>FT8 <CALL:", "'' is not a valid integer value."},
+      {"no closing bracket", "<CALL:5", "'' is not a valid integer value."},
+      {"letters", "<CALL:12x>Q1AAA", "'12x' is not a valid integer value."},
+      {"bad indicator only", "<CALL::S>Q1AAA", "'' is not a valid integer value."},
       {"runaway length", "<CALL:5 Q1AAA and a long remark without a bracket ...>",
-       "'5 Q1AAA and a long remark without a brac...' is not a valid integer value"},
+       "'5 Q1AAA and a long remark without a brac...' is not a valid integer value."},
   };
   for (const auto& c : cases) {
-    try {
-      FindTagValue(c.line, "<CALL:");
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const ConversionError& error) {
-      EXPECT_STREQ(error.what(), c.message) << c.name;
-    }
+    EXPECT_THROW_MSG(FindTagValue(c.line, "<CALL:"), ConversionError, c.message) << c.name;
   }
 }
 

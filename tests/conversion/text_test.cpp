@@ -5,6 +5,7 @@
 #include <string>
 
 #include "conversion/errors.h"
+#include "support/expect_throw.h"
 
 namespace adif2tabulon {
 namespace {
@@ -70,34 +71,20 @@ TEST(ToInteger, RejectsAnythingElseNamingTheText) {
                          "99999999999999999999",
                          "0x80000000"};
   for (const char* text : cases) {
-    try {
-      ToInteger(text);
-      ADD_FAILURE() << "'" << text << "' was accepted";
-    } catch (const ConversionError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "'" + std::string(text) + "' is not a valid integer value");
-    }
+    EXPECT_THROW_MSG(ToInteger(text), ConversionError,
+                     "'" + std::string(text) + "' is not a valid integer value.");
   }
 }
 
 TEST(ToInteger, QuotesALongTextByItsFirstFortyCharacters) {
   const std::string text = "1234567890abcdefghij1234567890ABCDEFGHIJ<rest>";
-  try {
-    ToInteger(text);
-    FAIL();
-  } catch (const ConversionError& error) {
-    EXPECT_STREQ(error.what(),
-                 "'1234567890abcdefghij1234567890ABCDEFGHIJ...' is not a valid integer value");
-  }
+  EXPECT_THROW_MSG(ToInteger(text), ConversionError,
+                   "'1234567890abcdefghij1234567890ABCDEFGHIJ...' is not a valid integer value.");
 }
 
 TEST(ToInteger, ShowsControlCharactersInTheTextAsQuestionMarks) {
-  try {
-    ToInteger(std::string("\t5\0\x1b\n", 5));
-    FAIL();
-  } catch (const ConversionError& error) {
-    EXPECT_STREQ(error.what(), "'\?5\?\?\?' is not a valid integer value");
-  }
+  EXPECT_THROW_MSG(ToInteger(std::string("\t5\0\x1b\n", 5)), ConversionError,
+                   "'\?5\?\?\?' is not a valid integer value.");
 }
 
 TEST(WithFullStop, AddsAStopOnlyAfterCharactersThatSortAfterIt) {

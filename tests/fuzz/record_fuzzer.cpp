@@ -1,17 +1,130 @@
-// One record's text through ConvertRecord, and so through the tag lookup and the text rules.
+// One record's text through ConvertRecord, and so through the tag lookup and the text rules; and
+// the fast paths of making a record held to the plain ones they stand in for.
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "conversion/errors.h"
 #include "conversion/record.h"
+#include "conversion/tag_value.h"
+#include "conversion/text.h"
 #include "fuzz/properties.h"
 
 using namespace adif2tabulon;
 using namespace adif2tabulon::fuzz;
 
+namespace {
+
+// The CSV record of `line` built the plain way, to hold the fast one to: each value looked up on
+// its own with FindTagValue, in the order the record reads them, dates and times cut byte by
+// byte, values quoted as CSV quotes them. Throws ConversionError as the record does.
+std::string PlainRecord(std::string_view line) {
+  constexpr std::string_view kTags[] = {"<QSO_DATE:",
+                                        "<TIME_ON:",
+                                        "<QSO_DATE_OFF:",
+                                        "<TIME_OFF:",
+                                        "<CALL:",
+                                        "<GRIDSQUARE:",
+                                        "<FREQ:",
+                                        "<MODE:",
+                                        "<RST_SENT:",
+                                        "<RST_RCVD:",
+                                        "<TX_PWR:",
+                                        "<COMMENT:",
+                                        "<STATION_CALLSIGN:",
+                                        "<MY_GRIDSQUARE:",
+                                        "<MY_RIG:",
+                                        "<MY_ANTENNA:"};
+  std::vector<std::string> values;
+  for (std::string_view tag : kTags) {
+    values.emplace_back(FindTagValue(line, tag));
+    if (values.size() == 1 && values[0].empty()) values[0] = FindTagValue(line, "<QSO_DATE_OFF:");
+  }
+  const auto regroup = [](std::string_view value, std::initializer_list<std::size_t> widths,
+                          char separator) {
+    std::string form;
+    if (value.empty()) return form;
+    std::size_t at = 0;
+    for (const std::size_t width : widths) {
+      if (at != 0) form += separator;
+      if (at < value.size()) form += value.substr(at, width);
+      at += width;
+    }
+    return form;
+  };
+  for (std::size_t date : {0, 2}) values[date] = regroup(values[date], {4, 2, 2}, '-');
+  for (std::size_t time : {1, 3}) {
+    const bool hoursAndMinutes = values[time].size() == 4;
+    values[time] = regroup(values[time], {2, 2, 2}, ':');
+    if (hoursAndMinutes) values[time] += "00";
+  }
+  std::string record;
+  for (const std::string& value : values) {
+    if (value.find_first_of(",\"") == std::string::npos) {
+      record += value;
+    } else {
+      record += '"';
+      for (char byte : value) record += byte == '"' ? std::string("\"\"") : std::string(1, byte);
+      record += '"';
+    }
+    record += ',';
+  }
+  return record;
+}
+
+// What making a CSV record of `text` gave: the record, or the conversion error's text.
+template <typename Make>
+std::string Outcome(Make make) {
+  try {
+    return make();
+  } catch (const ConversionError& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
+std::string TextOf(const CsvRecord& record) {
+  std::string text(record.Size(), '\0');
+  record.WriteTo(text.data());
+  return text;
+}
+
+// The record made in one scan that stops at the first marker `end` names is the one made from
+// the text up to that marker, and it ends just past the marker.
+void RequireOneScanEqualsTextUpToMarker(std::string_view text, RecordEnd end) {
+  std::size_t marker = FindIgnoringCase(text, kEndOfRecord);
+  if (end == RecordEnd::kEndOfRecordOrHeader) {
+    marker = std::min(marker, FindIgnoringCase(text, kEndOfHeader));
+  }
+  std::size_t endsAt = std::string_view::npos;
+  const std::string oneScan = Outcome([&] {
+    const CsvRecord record(text, end);
+    endsAt = record.EndsAt();
+    return record.Ended() ? TextOf(record) : std::string();
+  });
+  if (marker == std::string_view::npos) {
+    Require(oneScan.empty() && endsAt == std::string_view::npos,
+            "a text without the marker gives no record");
+    return;
+  }
+  const std::string upToMarker = Outcome([&] { return TextOf(CsvRecord(text.substr(0, marker))); });
+  Require(oneScan == upToMarker, "the one-scan record is the record of the text up to its marker");
+  Require(StartsWith(oneScan, "error: ") || endsAt == marker + kEndOfRecord.size(),
+          "the one-scan record ends just past its marker");
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  Require(Outcome([&] { return TextOf(CsvRecord(text)); }) ==
+              Outcome([&] { return PlainRecord(text); }),
+          "each value is the one FindTagValue finds for its tag, or both fail alike");
+  RequireOneScanEqualsTextUpToMarker(text, RecordEnd::kEndOfRecord);
+  RequireOneScanEqualsTextUpToMarker(text, RecordEnd::kEndOfRecordOrHeader);
+
   std::string callsign = "Q0OLD";
   std::string record;
   try {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logfiles/io_error.h"
+#include "support/expect_throw.h"
 #include "support/recording_window.h"
 #include "support/temporary_folder.h"
 
@@ -141,12 +142,8 @@ TEST(LoadAdifStream, AFailedConversionLeavesTheRunStateAsItWas) {
   std::string bytes;
   for (const char* call : {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD"}) bytes += Record(call) + "\n";
   bytes += "<STATION_CALLSIGN:5>Q9ZZZ <CALL:5>Q1EEE <QSO_DATE:12x>20240102\n" + Record("Q1FFF");
-  try {
-    loaded.Load(bytes, "log.adi");
-    FAIL() << "no error";
-  } catch (const RecordError& error) {
-    EXPECT_EQ(error.DisplayText(), "'12x' is not a valid integer value.\nLine 5 of log.adi");
-  }
+  EXPECT_THROW_MSG(loaded.Load(bytes, "log.adi"), RecordError,
+                   "'12x' is not a valid integer value.\nLine 5 of log.adi");
   EXPECT_EQ(AsLines(loaded.state.ConvertedLines), AsLines(before.ConvertedLines));
   EXPECT_EQ(loaded.state.StationCallsign, before.StationCallsign);
   // The record box still shows what was converted before the failure.
@@ -174,13 +171,8 @@ TEST(LoadAdifStream, NamesTheLineWhereAFailingRecordBegins) {
   Loaded loaded;
   const std::string bytes =
       "<EOH>\n" + Record("Q1AAA") + " <EOR>\n\n  \n   <CALL:5>Q1BBB\n<MODE:x>FT8\n<EOR>\n";
-  try {
-    loaded.Load(bytes, "field per line.adi");
-    FAIL() << "no error";
-  } catch (const RecordError& error) {
-    EXPECT_EQ(error.DisplayText(),
-              "'x' is not a valid integer value.\nLine 5 of field per line.adi");
-  }
+  EXPECT_THROW_MSG(loaded.Load(bytes, "field per line.adi"), RecordError,
+                   "'x' is not a valid integer value.\nLine 5 of field per line.adi");
 }
 
 // Everything a conversion leaves behind, to compare two ways of reading the same log.
@@ -281,12 +273,8 @@ TEST(LoadAdifFile, ReadsAFileAndNamesItWithoutItsFolder) {
   const std::string path = folder.Write("Журнал λ.adi", Record("Q1AAA") + "\n<CALL:$>Q1BBB\n");
   Loaded loaded;
   loaded.window.records = {"from an earlier file"};
-  try {
-    LoadAdifFile(path, loaded.state, loaded.window);
-    FAIL() << "no error";
-  } catch (const RecordError& error) {
-    EXPECT_EQ(error.DisplayText(), "'$' is not a valid integer value.\nLine 2 of Журнал λ.adi");
-  }
+  EXPECT_THROW_MSG(LoadAdifFile(path, loaded.state, loaded.window), RecordError,
+                   "'$' is not a valid integer value.\nLine 2 of Журнал λ.adi");
   EXPECT_EQ(loaded.window.records, (Lines{Csv("Q1AAA")}));
 }
 
@@ -310,12 +298,8 @@ TEST(LoadAdifFile, ReportsAFileThatCannotBeOpened) {
   for (const auto& c : cases) {
     Loaded loaded;
     loaded.window.records = {"from an earlier file"};
-    try {
-      LoadAdifFile(c.path, loaded.state, loaded.window);
-      ADD_FAILURE() << c.path << ": no error";
-    } catch (const IoError& error) {
-      EXPECT_EQ(error.DisplayText(), c.message) << c.path;
-    }
+    EXPECT_THROW_MSG(LoadAdifFile(c.path, loaded.state, loaded.window), IoError, c.message)
+        << c.path;
     EXPECT_TRUE(loaded.window.records.empty());
     EXPECT_TRUE(loaded.state.ConvertedLines.empty());
   }

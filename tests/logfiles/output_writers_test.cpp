@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "logfiles/io_error.h"
+#include "support/expect_throw.h"
 #include "support/recording_window.h"
 #include "support/system_messages.h"
 #include "support/temporary_folder.h"
@@ -132,12 +133,7 @@ TEST_F(SaveOutputFilesTest, ACsvLogThatCannotBeCreatedStopsTheWrite) {
     state = RunState::Create(c.workFolder);
     state.StationCallsign = "Q2BBB";
     window.wsjtxTicked = true;
-    try {
-      SaveOutputFiles(state, window);
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const IoError& error) {
-      EXPECT_EQ(error.DisplayText(), c.message) << c.name;
-    }
+    EXPECT_THROW_MSG(SaveOutputFiles(state, window), IoError, c.message) << c.name;
     EXPECT_EQ(window.csvPath, state.WorkFolder + "Tabulon_local_log Q2BBB.csv") << c.name;
     EXPECT_EQ(window.wsjtxPath, "") << c.name;
   }
@@ -149,12 +145,7 @@ TEST_F(SaveOutputFilesTest, AWsjtxLogThatCannotBeCreatedKeepsTheCsvLog) {
   state.ConvertedLines.push_back("2024-01-02,,,,,,,,,,,,,,,,");
   window.wsjtxTicked = true;
   std::filesystem::create_directory(folder.Path() / "Q2BBB WSJTX.LOG");
-  try {
-    SaveOutputFiles(state, window);
-    FAIL() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.DisplayText(), "File access denied.");
-  }
+  EXPECT_THROW_MSG(SaveOutputFiles(state, window), IoError, "File access denied.");
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"), "2024-01-02,,,,,,,,,,,,,,,,\r\n");
   EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
 }
@@ -258,12 +249,7 @@ TEST_F(SaveOutputFilesTest, AWriteThatFailsPartWayLeavesTheEarlierLogWhole) {
     folder.Write("Q2BBB WSJTX.LOG", "earlier log\r\n");
     {
       const FileSizeLimit limit(c.fileSizeLimit);
-      try {
-        SaveOutputFiles(state, window);
-        ADD_FAILURE() << "no error";
-      } catch (const IoError& error) {
-        EXPECT_EQ(error.DisplayText(), "I/O error 27.");  // EFBIG
-      }
+      EXPECT_THROW_MSG(SaveOutputFiles(state, window), IoError, "I/O error 27.");  // EFBIG
     }
     EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv").size(),
               c.csvReplaced ? 40000 * (c.record.size() + 2) : 13);

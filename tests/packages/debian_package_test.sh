@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$1
 
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate lintian; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -23,7 +23,8 @@ for path in ./usr/bin/adif2tabulon ./usr/bin/adif2tabulon-cli \
             ./usr/share/applications/adif2tabulon.desktop \
             ./usr/share/icons/hicolor/scalable/apps/adif2tabulon.svg \
             ./usr/share/man/man1/adif2tabulon.1.gz ./usr/share/man/man1/adif2tabulon-cli.1.gz \
-            ./usr/share/doc/adif2tabulon/copyright ./usr/share/doc/adif2tabulon/changelog.gz; do
+            ./usr/share/doc/adif2tabulon/copyright ./usr/share/doc/adif2tabulon/changelog.gz \
+            ./usr/share/metainfo/org.example.adif2tabulon.metainfo.xml; do
   grep -q " $path\$" <<<"$contents" || { echo "FAIL: $path is not in the package"; exit 1; }
 done
 
@@ -34,9 +35,15 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/adif2tabulon.desktop"
+# What software centres show; offline, so the screenshot's address is not fetched.
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.adif2tabulon.metainfo.xml"
+grep -q "^License: Expat$" "$work/root/usr/share/doc/adif2tabulon/copyright" ||
+  { echo "FAIL: the copyright file does not give the MIT (Expat) license"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' \
+  "$build/CPackConfig.cmake")" ] || { echo "FAIL: the package's version is not the project's"; exit 1; }
 
 lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 ||
   { echo "FAIL: lintian:"; cat "$work/lintian.log"; exit 1; }
-echo "PASS: $(basename "$deb") installs both programs, their manual pages, the entry and the" \
-  "icon; Depends: $depends; lintian:"
+echo "PASS: $(basename "$deb") installs both programs, their manual pages, the entry, the" \
+  "icon and a valid AppStream description; Depends: $depends; lintian:"
 cat "$work/lintian.log"

@@ -36,6 +36,7 @@ wine "$installer" /S
 for program in adif2tabulon.exe adif2tabulon-cli.exe; do
   [ -f "$installed/bin/$program" ] || fail "$program is not installed"
 done
+cmp "$installed/LICENSE" "$(dirname "$0")/../../LICENSE" || fail "the license is not installed"
 shortcut=$(find "$drive_c" -name 'ADIF to Tabulon File Converter.lnk' -path '*Start Menu*')
 [ -n "$shortcut" ] || fail "no Start-menu shortcut"
 # Started from the shortcut, the program writes its logs where every user may write.
@@ -61,5 +62,5 @@ after=$(files_on_drive_c)
 for key in "$uninstall_key" 'HKLM\Software\adif2tabulon developers'; do
   ! wine reg query "$key" >/dev/null 2>&1 || fail "the registry key $key stayed"
 done
-echo "PASS: $(basename "$installer") installs both programs, the shortcut and the entry," \
+echo "PASS: $(basename "$installer") installs both programs, the license, the shortcut and the entry," \
   "converts, and uninstalls without a trace"
