@@ -24,6 +24,21 @@ std::string Error::DisplayText() const { return WithFullStop(what()); }
 ConversionError::ConversionError(std::string_view failedText)
     : Error(NotAnIntegerMessage(failedText)) {}
 
+std::string DisplayTextOf(const std::exception& error) {
+  if (const auto* own = dynamic_cast<const Error*>(&error)) return own->DisplayText();
+  return WithFullStop(error.what());
+}
+
+std::string DisplayTextOfCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return DisplayTextOf(error);
+  } catch (...) {
+    return "Unknown error.";
+  }
+}
+
 std::string WithFullStop(std::string message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
   return message;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ class ConversionError : public Error {
  public:
   explicit ConversionError(std::string_view failedText);
 };
+
+// The text an error box shows for `error`: an Error's own display text, any other exception's
+// message with the full stop rule.
+std::string DisplayTextOf(const std::exception& error);
+// The same for the exception being handled, whatever was thrown; only inside a catch block.
+std::string DisplayTextOfCurrentException();
 
 // The error box's rule: a full stop is added when the message's last character sorts after ".",
 // so a message that already ends in "." (or any character before it) is left alone.

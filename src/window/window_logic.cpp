@@ -49,11 +49,6 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
   return std::filesystem::equivalent(a, b, unknown);
 }
 
-std::string DisplayTextOf(const std::exception& error) {
-  if (const auto* own = dynamic_cast<const Error*>(&error)) return own->DisplayText();
-  return WithFullStop(error.what());
-}
-
 }  // namespace
 
 void WindowLogic::StartWith(const std::vector<std::string>& files,
@@ -96,9 +91,9 @@ void WindowLogic::ConvertDropped(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
       try {
         Convert(file);
-      } catch (const std::exception& error) {
+      } catch (...) {
         if (files.size() == 1) throw;
-        throw DroppedFileError(file, DisplayTextOf(error));
+        throw DroppedFileError(file, DisplayTextOfCurrentException());
       }
     }
   });
@@ -145,8 +140,8 @@ void WindowLogic::Guarded(Work work) {
   try {
     work();
     return;
-  } catch (const std::exception& error) {
-    text = ForDisplay(DisplayTextOf(error));
+  } catch (...) {
+    text = ForDisplay(DisplayTextOfCurrentException());
   }
   errorBox_.Show(kApplicationTitle, text);
 }

@@ -7,6 +7,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -212,6 +213,53 @@ TEST_F(Win32WindowTest, ScalesTheFormAndItsFontByDpiOver96) {
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form->Label1, WM_GETFONT, 0, 0)), sizeof font,
              &font);
   EXPECT_EQ(font.lfHeight, -17);
+}
+
+// Where the window stands on the screen, and the part of the screen it may take.
+std::pair<RECT, RECT> FrameAndWorkArea(HWND window) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return {frame, monitor.rcWork};
+}
+
+TEST_F(Win32WindowTest, StaysWhollyOnTheScreenWhenTheDpiChanges) {
+  for (const WORD dpi : {144, 192}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested{192, 124, 192 + 600, 124 + 400};
+    SendMessageW(form->Handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    const auto [frame, work] = FrameAndWorkArea(form->Handle);
+    // Along each side: wholly on the screen, or from its start when the window is larger.
+    if (frame.right - frame.left <= work.right - work.left) {
+      EXPECT_GE(frame.left, work.left);
+      EXPECT_LE(frame.right, work.right);
+      EXPECT_EQ(frame.left, std::min<LONG>(192, work.right - (frame.right - frame.left)));
+    } else {
+      EXPECT_EQ(frame.left, work.left);
+    }
+    if (frame.bottom - frame.top <= work.bottom - work.top) {
+      EXPECT_GE(frame.top, work.top);
+      EXPECT_LE(frame.bottom, work.bottom);
+    } else {
+      EXPECT_EQ(frame.top, work.top);
+    }
+  }
+}
+
+TEST_F(Win32WindowTest, AHandlerThatFailsShowsTheErrorBoxAndTheWindowStays) {
+  // A DPI change cannot place a control that is gone.
+  DestroyWindow(form->Edit1);
+  RECT suggested{192, 124, 192 + 600, 124 + 400};
+  SendMessageW(form->Handle, WM_DPICHANGED, MAKEWPARAM(120, 120),
+               reinterpret_cast<LPARAM>(&suggested));
+  ASSERT_EQ(errorBox->texts.size(), 1u);
+  EXPECT_TRUE(errorBox->texts[0].starts_with(u"A control could not be placed"))
+      << ::testing::PrintToString(std::wstring(AsWide(errorBox->texts[0])));
+  EXPECT_EQ(errorBox->titles, std::vector<std::u16string>{u"ADIF to Tabulon File Converter"});
+  EXPECT_TRUE(IsWindow(form->Handle));
 }
 
 TEST_F(Win32WindowTest, CreatesTheRunStateOnTheFirstActivationOnly) {
