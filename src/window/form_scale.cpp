@@ -60,6 +60,14 @@ Size Scaled(const Size& design, Scale scale) {
   return {scaled.width, scaled.height};
 }
 
+Rect GrownToCaption(const Rect& placed, Size needed, int rightLimit) {
+  Rect grown = placed;
+  grown.width = std::max(placed.width, needed.width);
+  grown.height = std::max(placed.height, needed.height);
+  grown.left = std::min(placed.left, rightLimit - grown.width);
+  return grown;
+}
+
 Point OnScreenPosition(Point design, Size frame, const Rect& available) {
   return {OnScreenStart(design.x, frame.width, available.left, available.width),
           OnScreenStart(design.y, frame.height, available.top, available.height)};

@@ -56,6 +56,12 @@ int Scaled(int design, Scale scale);
 Rect Scaled(const Rect& design, Scale scale);
 Size Scaled(const Size& design, Scale scale);
 
+// Where a control placed at `placed` stands once its caption fits, as an auto-sized label of
+// the original toolkit sizes itself: it grows to `needed` (the caption's size in the control's
+// font plus what its frame or check mark takes) without shrinking, rightwards and downwards, but
+// never past `rightLimit`, the start of the control it names: there it moves left instead.
+Rect GrownToCaption(const Rect& placed, Size needed, int rightLimit);
+
 // Where a window of `frame` size opens: at `design` when all of it fits into `available` there,
 // otherwise moved just enough to fit, and to the top left of `available` when it is larger.
 Point OnScreenPosition(Point design, Size frame, const Rect& available);

@@ -129,9 +129,13 @@ void WindowLogic::LoadShowingRecords(const std::string& path) {
     });
     while (auto batch = feed.NextBatch()) controls_.AppendToRecordBox(*batch);
   }
+  if (failure) {
+    // Nothing of a file that fails goes into the logs, so none of its records stay shown beside
+    // the paths of the logs as they are.
+    controls_.ClearRecordBox();
+    std::rethrow_exception(failure);
+  }
   controls_.RecordBoxFilled();
-  // Every batch read before a failure is in the box by now; the failure goes on to the error box.
-  if (failure) std::rethrow_exception(failure);
 }
 
 template <typename Work>

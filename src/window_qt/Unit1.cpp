@@ -209,6 +209,11 @@ void TForm1::AppendToRecordBox(std::u16string_view text) {
   Memo1->setUndoRedoEnabled(true);
 }
 
+void TForm1::RecordBoxFilled() {
+  // The caret at the first record, where Tab into the box finds it, and the box shown from there.
+  Memo1->moveCursor(QTextCursor::Start);
+}
+
 void TForm1::RepaintNow() {
   // The closed dialog's area is painted again before the window stops answering for the
   // length of the conversion.

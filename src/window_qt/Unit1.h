@@ -67,6 +67,7 @@ class TForm1 : public QWidget, public WindowControls {
   std::u16string_view RecordBoxLineBreak() const override { return u"\n"; }
   void ClearRecordBox() override;
   void AppendToRecordBox(std::u16string_view text) override;
+  void RecordBoxFilled() override;
   void RepaintNow() override;
   void ShowBusyCursor() override;
   void RestoreCursor() override;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -62,10 +63,58 @@ WindowsControl ControlOf(layout::Kind kind) {
               kEdit | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
               WS_EX_CLIENTEDGE};
     case layout::Kind::Label:
-      return {WC_STATICW, kChild | SS_LEFT, 0};
+      // One line, never wrapped: the label grows to its caption instead.
+      return {WC_STATICW, kChild | SS_LEFTNOWORDWRAP, 0};
   }
   throw std::logic_error("A control of no known kind");
 }
+
+Rect DesignPlace(const layout::Control& design) {
+  return {design.left, design.top, design.width, design.height};
+}
+
+// What a control's frame or check mark takes from the room for its caption.
+Size ChromeOf(layout::Kind kind, UINT dpi) {
+  const int edgeX = GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+  const int edgeY = GetSystemMetricsForDpi(SM_CYEDGE, dpi);
+  switch (kind) {
+    case layout::Kind::Button:
+      return {4 * edgeX, 2 * edgeY};
+    case layout::Kind::CheckBox:
+      return {GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + 2 * edgeX, 0};
+    default:
+      return {0, 0};
+  }
+}
+
+// Measures captions in a font, as the controls will draw them.
+class Measure {
+ public:
+  Measure(HWND window, HFONT font) : window_(window), dc_(GetDC(window)) {
+    if (dc_ == nullptr) throw std::runtime_error("The captions could not be measured");
+    before_ = SelectObject(dc_, font);
+  }
+  ~Measure() {
+    SelectObject(dc_, before_);
+    ReleaseDC(window_, dc_);
+  }
+  Measure(const Measure&) = delete;
+  Measure& operator=(const Measure&) = delete;
+
+  Size Extent(std::u16string_view caption) const {
+    const std::wstring text = AsWide(caption);
+    SIZE extent{};
+    if (!GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &extent)) {
+      ThrowLastError("A caption could not be measured");
+    }
+    return {extent.cx, extent.cy};
+  }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  HGDIOBJ before_ = nullptr;
+};
 
 HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
 
@@ -88,6 +137,9 @@ LRESULT CALLBACK MemoLetsTabPass(HWND memo, UINT message, WPARAM wParam, LPARAM 
                                  DWORD_PTR) {
   LRESULT result = DefSubclassProc(memo, message, wParam, lParam);
   if (message == WM_GETDLGCODE) {
+    // Tab into the box leaves the caret where it was, at the start after a conversion, as a
+    // memo does, instead of selecting every record and scrolling to the end of the last.
+    result &= ~DLGC_HASSETSEL;
     const auto* key = reinterpret_cast<const MSG*>(lParam);
     if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB) {
       result &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
@@ -208,10 +260,22 @@ void TForm1::ScaleTo(UINT dpi) {
                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
   if (font == nullptr) ThrowLastError("The font could not be made");
-  for (const layout::Control& design : layout::kControls) {
+  const Measure measure(Handle, font);
+  for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
+    const layout::Control& design = layout::kControls[i];
     HWND control = HandleOf(design.name);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const Rect at = Scaled(Rect{design.left, design.top, design.width, design.height}, scale);
+    Rect at = Scaled(DesignPlace(design), scale);
+    if (!design.caption.empty()) {
+      // A label comes just before the box it names and must not run under it.
+      const int rightLimit = design.kind == layout::Kind::Label
+                                 ? Scaled(DesignPlace(layout::kControls[i + 1]), scale).left - 1
+                                 : std::numeric_limits<int>::max() / 2;
+      const Size text = measure.Extent(design.caption);
+      const Size chrome = ChromeOf(design.kind, dpi);
+      at = GrownToCaption(at, Size{text.width + chrome.width, text.height + chrome.height},
+                          rightLimit);
+    }
     if (!MoveWindow(control, at.left, at.top, at.width, at.height, TRUE)) {
       ThrowLastError("A control could not be placed");
     }

@@ -53,6 +53,26 @@ TEST(FormScale, ScalesEdgesSoThatControlsThatMetStillMeet) {
   EXPECT_EQ(Scaled(-11, DpiScale(120)), -14);
 }
 
+TEST(FormScale, ACaptionGrowsItsControlButNeverUnderTheControlItNames) {
+  const Rect label{36, 55, 60, 16};  // Label1 at 120 dots per inch; Edit1 starts at 100
+  struct Case {
+    const char* name;
+    Size needed;
+    int rightLimit;
+    Rect grown;
+  };
+  const Case cases[] = {
+      {"fits: unchanged", {58, 15}, 100, label},
+      {"wider, into the gap before its box", {62, 15}, 100, {36, 55, 62, 16}},
+      {"wider than the gap: moves left", {70, 15}, 100, {30, 55, 70, 16}},
+      {"taller", {60, 18}, 100, {36, 55, 60, 18}},
+      {"a button with nothing it names", {250, 30}, 1 << 30, {36, 55, 250, 30}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GrownToCaption(label, c.needed, c.rightLimit), c.grown) << c.name;
+  }
+}
+
 TEST(FormScale, KeepsTheDesignPositionUnlessPartOfTheWindowWouldBeOffTheScreen) {
   const Point design{192, 124};
   const Rect laptop{0, 0, 1280, 770};  // 1280 x 800 with a panel at the bottom

@@ -119,7 +119,7 @@ TEST_F(WindowLogicTest, RepaintsThenShowsTheBusyCursorForTheLengthOfAConversion)
 
   controls.events.clear();
   Choose(Fixture("bad-length-on-line-5.adi"));
-  EXPECT_EQ(controls.events, (Names{"repaint", "busy", "clear", "append", "filled", "idle"}));
+  EXPECT_EQ(controls.events, (Names{"repaint", "busy", "clear", "append", "clear", "idle"}));
   EXPECT_EQ(errorBox.texts.size(), 1u);
 }
 
@@ -140,7 +140,7 @@ TEST_F(WindowLogicTest, ShowsAnErrorInTheErrorBoxAndStaysUsable) {
   EXPECT_EQ(errorBox.titles, Texts{u"ADIF to Tabulon File Converter"});
   EXPECT_EQ(errorBox.texts, Texts{u"'4x' is not a valid integer value.\n"
                                   u"Line 5 of bad-length-on-line-5.adi"});
-  EXPECT_EQ(std::count(controls.recordBox.begin(), controls.recordBox.end(), u'\n'), 2);
+  EXPECT_EQ(controls.recordBox, u"");  // nothing of the failed file went into the logs
   EXPECT_EQ(workFolder.FileNames(), Names{});
   EXPECT_EQ(KeptRecords(), 0u);
 
@@ -148,6 +148,10 @@ TEST_F(WindowLogicTest, ShowsAnErrorInTheErrorBoxAndStaysUsable) {
   EXPECT_EQ(errorBox.texts.size(), 1u);
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
             ReadBytes(kFixtures / "one-record-per-line.expected.csv"));
+  // A failure after a conversion empties the box; the path box still names the log on disk.
+  Choose(Fixture("bad-length-on-line-5.adi"));
+  EXPECT_EQ(controls.recordBox, u"");
+  EXPECT_EQ(controls.csvPath, WorkPath("Tabulon_local_log Q2BBB.csv"));
 
   Choose(WorkPath("missing.adi"));
   EXPECT_EQ(errorBox.texts.back(), u"File not found.");

@@ -321,6 +321,17 @@ TEST_F(WindowTest, TabAndShiftTabMoveThroughTheControlsInTheKnownOrder) {
   EXPECT_EQ(form->Memo1->toPlainText(), "");
 }
 
+TEST_F(WindowTest, TabIntoTheRecordBoxPutsTheCaretAtTheStartWithoutSelecting) {
+  Choose(Fixture("lowercase-tags.adi"));
+  form->Button1->setFocus();
+  Press(Qt::Key_Tab);
+  ASSERT_EQ(form->focusWidget(), form->Memo1);
+  EXPECT_EQ(form->Memo1->textCursor().position(), 0);
+  EXPECT_FALSE(form->Memo1->textCursor().hasSelection());
+  EXPECT_EQ(form->Memo1->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(form->Memo1->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(WindowTest, EnterAndReturnPressTheFocusedButton) {
   form->Button1->setFocus();
   openDialog->choices.push_back(FileSystemBytes(Fixture("one-record-per-line.adi")));

@@ -215,6 +215,61 @@ TEST_F(Win32WindowTest, ScalesTheFormAndItsFontByDpiOver96) {
   EXPECT_EQ(font.lfHeight, -17);
 }
 
+TEST_F(Win32WindowTest, EveryCaptionFitsItsControlAndNoControlsOverlapAtEveryScale) {
+  form->ShowWsjtxPath();
+  const std::vector<HWND> all{form->Button1, form->Label2,  form->Memo1,     form->Label1,
+                              form->Edit1,   form->Button2, form->CheckBox1, form->Edit2};
+  for (const UINT dpi : {96u, 120u, 144u, 168u, 192u}) {
+    SCOPED_TRACE(dpi);
+    form->ScaleTo(dpi);
+    for (HWND control :
+         {form->Button1, form->Button2, form->CheckBox1, form->Label1, form->Label2}) {
+      const std::wstring caption = TextOf(control);
+      SCOPED_TRACE(::testing::PrintToString(caption));
+      HDC dc = GetDC(control);
+      const HGDIOBJ before =
+          SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      ASSERT_TRUE(
+          GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent));
+      SelectObject(dc, before);
+      ReleaseDC(control, dc);
+      RECT client{};
+      GetClientRect(control, &client);
+      const LONG checkMark =
+          control == form->CheckBox1 ? GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) : 0;
+      EXPECT_LE(extent.cx + checkMark, client.right);
+      EXPECT_LE(extent.cy, client.bottom);
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      for (std::size_t j = i + 1; j < all.size(); ++j) {
+        if (all[i] == form->Edit1 && all[j] == form->Edit2) continue;  // drawn over, as designed
+        RECT a{};
+        RECT b{};
+        RECT both{};
+        GetWindowRect(all[i], &a);
+        GetWindowRect(all[j], &b);
+        EXPECT_FALSE(IntersectRect(&both, &a, &b))
+            << ::testing::PrintToString(TextOf(all[i]) + L" / " + TextOf(all[j]) + L" " +
+                                        ClassOf(all[i]) + L" / " + ClassOf(all[j]));
+      }
+    }
+  }
+}
+
+TEST_F(Win32WindowTest, TabIntoTheRecordBoxLeavesTheCaretAtTheStartWithoutSelecting) {
+  Activate();
+  Choose(ADIF2TABULON_FIXTURES "/lowercase-tags.adi");
+  // The dialog keys select all of a box that asks for it when Tab brings the focus there.
+  EXPECT_EQ(SendMessageW(form->Memo1, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL, 0);
+  DWORD start = 1;
+  DWORD end = 1;
+  SendMessageW(form->Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 0u);
+}
+
 // Where the window stands on the screen, and the part of the screen it may take.
 std::pair<RECT, RECT> FrameAndWorkArea(HWND window) {
   RECT frame{};
