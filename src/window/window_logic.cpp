@@ -1,5 +1,6 @@
 #include "window/window_logic.h"
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <thread>
@@ -26,17 +27,25 @@ class DroppedFileError : public Error {
   std::string DisplayText() const override { return what(); }
 };
 
-class BusyCursor {
+constexpr std::chrono::milliseconds kLongestUnanswered{50};
+
+// For the length of a conversion: the busy cursor shows and no second conversion starts.
+class Busy {
  public:
-  explicit BusyCursor(WindowControls& controls) : controls_(controls) {
+  Busy(WindowControls& controls, bool& converting) : controls_(controls), converting_(converting) {
+    converting_ = true;
     controls_.ShowBusyCursor();
   }
-  ~BusyCursor() { controls_.RestoreCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
+  ~Busy() {
+    controls_.RestoreCursor();
+    converting_ = false;
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
 
  private:
   WindowControls& controls_;
+  bool& converting_;
 };
 
 std::string Utf8(const std::filesystem::path& path) {
@@ -80,6 +89,7 @@ void WindowLogic::CreateRunState() {
 }
 
 void WindowLogic::ChooseAndConvert() {
+  if (converting_) return;
   Guarded([this] {
     const auto chosen = openDialog_.Execute(files::CurrentFolder());
     if (chosen) Convert(*chosen);
@@ -87,6 +97,7 @@ void WindowLogic::ChooseAndConvert() {
 }
 
 void WindowLogic::ConvertDropped(const std::vector<std::string>& files) {
+  if (converting_) return;
   Guarded([&] {
     for (const std::string& file : files) {
       try {
@@ -108,7 +119,7 @@ void WindowLogic::Convert(const std::string& path) {
   std::filesystem::current_path(std::filesystem::absolute(FromUtf8(path)).parent_path(),
                                 folderMissing);
   controls_.RepaintNow();
-  const BusyCursor busy(controls_);
+  const Busy busy(controls_, converting_);
   LoadShowingRecords(path);
   SaveOutputFiles(*runState_, controls_);
 }
@@ -127,7 +138,14 @@ void WindowLogic::LoadShowingRecords(const std::string& path) {
       }
       feed.Finish();
     });
-    while (auto batch = feed.NextBatch()) controls_.AppendToRecordBox(*batch);
+    for (;;) {
+      // The window answers at least ten times a second however long the log takes to read.
+      while (!feed.WaitForBatch(kLongestUnanswered)) controls_.HandleMessagesWhileBusy();
+      const auto batch = feed.NextBatch();
+      if (!batch) break;
+      controls_.AppendToRecordBox(*batch);
+      controls_.HandleMessagesWhileBusy();
+    }
   }
   if (failure) {
     // Nothing of a file that fails goes into the logs, so none of its records stay shown beside

@@ -221,6 +221,11 @@ void TForm1::RepaintNow() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TForm1::HandleMessagesWhileBusy() {
+  // Keys and clicks wait until the conversion is over; a drop is refused by the window logic.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TForm1::ShowBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void TForm1::RestoreCursor() { QApplication::restoreOverrideCursor(); }

@@ -69,6 +69,7 @@ class TForm1 : public QWidget, public WindowControls {
   void AppendToRecordBox(std::u16string_view text) override;
   void RecordBoxFilled() override;
   void RepaintNow() override;
+  void HandleMessagesWhileBusy() override;
   void ShowBusyCursor() override;
   void RestoreCursor() override;
 

@@ -116,6 +116,12 @@ class Measure {
   HGDIOBJ before_ = nullptr;
 };
 
+bool IsUserInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
 HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
 
 void RegisterFormClass() {
@@ -472,6 +478,21 @@ void TForm1::RecordBoxFilled() {
 
 void TForm1::RepaintNow() {
   RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void TForm1::HandleMessagesWhileBusy() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // for the message loop, afterwards
+      return;
+    }
+    // Keys and clicks, on the controls or the frame, are dropped: they could start a second
+    // conversion or close the window under the first. A drop is refused by the window logic.
+    if (IsUserInput(message.message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
 }
 
 void TForm1::ShowBusyCursor() {

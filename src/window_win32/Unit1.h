@@ -81,6 +81,7 @@ class TForm1 : public WindowControls {
   void AppendToRecordBox(std::u16string_view text) override;
   void RecordBoxFilled() override;
   void RepaintNow() override;
+  void HandleMessagesWhileBusy() override;
   void ShowBusyCursor() override;
   void RestoreCursor() override;
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "support/stand_in_dialogs.h"
 #include "support/temporary_folder.h"
@@ -44,6 +46,12 @@ class StandInControls : public WindowControls {
   void RepaintNow() override { events.push_back("repaint"); }
   void ShowBusyCursor() override { events.push_back("busy"); }
   void RestoreCursor() override { events.push_back("idle"); }
+  void HandleMessagesWhileBusy() override {
+    if (whileBusy) std::exchange(whileBusy, nullptr)();
+  }
+
+  // What a user does while a conversion runs, once.
+  std::function<void()> whileBusy;
 
   std::u16string recordBox;
   std::string csvPath;
@@ -121,6 +129,24 @@ TEST_F(WindowLogicTest, RepaintsThenShowsTheBusyCursorForTheLengthOfAConversion)
   Choose(Fixture("bad-length-on-line-5.adi"));
   EXPECT_EQ(controls.events, (Names{"repaint", "busy", "clear", "append", "clear", "idle"}));
   EXPECT_EQ(errorBox.texts.size(), 1u);
+}
+
+TEST_F(WindowLogicTest, AnswersTheSystemWhileConvertingButStartsNoSecondConversion) {
+  bool answered = false;
+  controls.whileBusy = [&] {
+    answered = true;
+    logic.ConvertDropped({Fixture("cr-line-ends.adi")});
+    openDialog.choices.push_back(Fixture("cr-line-ends.adi"));
+    logic.ChooseAndConvert();
+  };
+  Choose(Fixture("one-record-per-line.adi"));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(KeptRecords(), 1u);
+  EXPECT_EQ(errorBox.texts, Texts{});
+  // Once the first is over, the window converts again.
+  openDialog.choices.clear();
+  Choose(Fixture("cr-line-ends.adi"));
+  EXPECT_GT(KeptRecords(), 1u);
 }
 
 TEST_F(WindowLogicTest, CancellingTheDialogChangesNothing) {
