@@ -29,6 +29,16 @@ std::string ErrorText(const std::exception& error) {
   return WithFullStop(error.what());
 }
 
+std::string ErrorTextOfCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return ErrorText(error);
+  } catch (...) {
+    return "Unknown error.";
+  }
+}
+
 std::string WithFullStop(std::string message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
   return message;

@@ -30,5 +30,7 @@ std::string WithFullStop(std::string message);
 // The text shown for any exception, in the error box or on standard error: the program's own
 // errors as they word themselves, any other as its message under the error box's rule.
 std::string ErrorText(const std::exception& error);
+// The same for the exception being handled, whatever was thrown; only inside a catch block.
+std::string ErrorTextOfCurrentException();
 
 }  // namespace adif2tabulon

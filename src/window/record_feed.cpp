@@ -26,6 +26,11 @@ void RecordFeed::Finish() {
   changed_.notify_one();
 }
 
+bool RecordFeed::WaitForBatch(std::chrono::milliseconds wait) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, wait, [this] { return finished_ || !batches_.empty(); });
+}
+
 std::optional<std::u16string> RecordFeed::NextBatch() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return finished_ || !batches_.empty(); });

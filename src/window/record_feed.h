@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -28,6 +29,9 @@ class RecordFeed : public RecordBox {
   // first starts with a line break); nullopt once the feed is finished and every batch has been
   // taken.
   std::optional<std::u16string> NextBatch();
+  // Window thread: waits at most `wait` for a batch or the end; says whether one has come, so
+  // that the window can answer the system between waits.
+  bool WaitForBatch(std::chrono::milliseconds wait);
 
  private:
   const std::u16string lineBreak_;

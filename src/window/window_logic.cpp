@@ -1,5 +1,6 @@
 #include "window/window_logic.h"
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <thread>
@@ -26,17 +27,25 @@ class DroppedFileError : public Error {
   std::string DisplayText() const override { return what(); }
 };
 
-class BusyCursor {
+constexpr std::chrono::milliseconds kLongestUnanswered{50};
+
+// For the length of a conversion: the busy cursor shows and no second conversion starts.
+class Busy {
  public:
-  explicit BusyCursor(WindowControls& controls) : controls_(controls) {
+  Busy(WindowControls& controls, bool& converting) : controls_(controls), converting_(converting) {
+    converting_ = true;
     controls_.ShowBusyCursor();
   }
-  ~BusyCursor() { controls_.RestoreCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
+  ~Busy() {
+    controls_.RestoreCursor();
+    converting_ = false;
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
 
  private:
   WindowControls& controls_;
+  bool& converting_;
 };
 
 std::string Utf8(const std::filesystem::path& path) {
@@ -47,11 +56,6 @@ std::string Utf8(const std::filesystem::path& path) {
 bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code unknown;
   return std::filesystem::equivalent(a, b, unknown);
-}
-
-std::string DisplayTextOf(const std::exception& error) {
-  if (const auto* own = dynamic_cast<const Error*>(&error)) return own->DisplayText();
-  return WithFullStop(error.what());
 }
 
 }  // namespace
@@ -85,6 +89,7 @@ void WindowLogic::CreateRunState() {
 }
 
 void WindowLogic::ChooseAndConvert() {
+  if (converting_) return;
   Guarded([this] {
     const auto chosen = openDialog_.Execute(files::CurrentFolder());
     if (chosen) Convert(*chosen);
@@ -92,13 +97,14 @@ void WindowLogic::ChooseAndConvert() {
 }
 
 void WindowLogic::ConvertDropped(const std::vector<std::string>& files) {
+  if (converting_) return;
   Guarded([&] {
     for (const std::string& file : files) {
       try {
         Convert(file);
-      } catch (const std::exception& error) {
+      } catch (...) {
         if (files.size() == 1) throw;
-        throw DroppedFileError(file, DisplayTextOf(error));
+        throw DroppedFileError(file, ErrorTextOfCurrentException());
       }
     }
   });
@@ -113,7 +119,7 @@ void WindowLogic::Convert(const std::string& path) {
   std::filesystem::current_path(std::filesystem::absolute(FromUtf8(path)).parent_path(),
                                 folderMissing);
   controls_.RepaintNow();
-  const BusyCursor busy(controls_);
+  const Busy busy(controls_, converting_);
   LoadShowingRecords(path);
   SaveOutputFiles(*runState_, controls_);
 }
@@ -132,11 +138,22 @@ void WindowLogic::LoadShowingRecords(const std::string& path) {
       }
       feed.Finish();
     });
-    while (auto batch = feed.NextBatch()) controls_.AppendToRecordBox(*batch);
+    for (;;) {
+      // The window answers at least ten times a second however long the log takes to read.
+      while (!feed.WaitForBatch(kLongestUnanswered)) controls_.HandleMessagesWhileBusy();
+      const auto batch = feed.NextBatch();
+      if (!batch) break;
+      controls_.AppendToRecordBox(*batch);
+      controls_.HandleMessagesWhileBusy();
+    }
+  }
+  if (failure) {
+    // Nothing of a file that fails goes into the logs, so none of its records stay shown beside
+    // the paths of the logs as they are.
+    controls_.ClearRecordBox();
+    std::rethrow_exception(failure);
   }
   controls_.RecordBoxFilled();
-  // Every batch read before a failure is in the box by now; the failure goes on to the error box.
-  if (failure) std::rethrow_exception(failure);
 }
 
 template <typename Work>
@@ -145,8 +162,8 @@ void WindowLogic::Guarded(Work work) {
   try {
     work();
     return;
-  } catch (const std::exception& error) {
-    text = ForDisplay(DisplayTextOf(error));
+  } catch (...) {
+    text = ForDisplay(ErrorTextOfCurrentException());
   }
   errorBox_.Show(kApplicationTitle, text);
 }

@@ -46,6 +46,9 @@ class WindowControls : public OutputWindow {
   // Paints what needs painting now, such as the part a closed dialog covered, without taking
   // input.
   virtual void RepaintNow() = 0;
+  // Answers the system while a conversion runs: paints what was uncovered and keeps the window
+  // responding, while input that could start another conversion is dropped.
+  virtual void HandleMessagesWhileBusy() {}
   virtual void ShowBusyCursor() = 0;
   virtual void RestoreCursor() = 0;
 };
@@ -89,6 +92,8 @@ class WindowLogic {
   OpenDialog& openDialog_;
   ErrorBox& errorBox_;
   std::optional<RunState> runState_;
+  // While a conversion runs the window still answers the system; a second one waits for no one.
+  bool converting_ = false;
   std::vector<std::string> startFiles_;
   // Where the logs go instead of the current folder, when the program was started in its own.
   std::optional<std::string> workFolder_;

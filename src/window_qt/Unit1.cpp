@@ -15,20 +15,14 @@
 
 #include "window/display_text.h"
 #include "window/form_layout.h"
+#include "window/form_scale.h"
 #include "window_qt/dialogs.h"
-#include "window_qt/form_scale.h"
 
 namespace adif2tabulon {
 
 TForm1* Form1 = nullptr;
 
 namespace {
-
-constexpr QPoint kDesignPosition(layout::kFormLeft, layout::kFormTop);
-constexpr QSize kDesignClientSize(layout::kClientWidth, layout::kClientHeight);
-// What the window's frame adds to its client area on Windows. The desktop's own frame is known only
-// once the window is shown, so the window is placed as if it had this one.
-constexpr QSize kDesignFrameMargins(526 - 510, 374 - 335);
 
 // The room a control's own frame or check mark takes from its caption, measured by the style.
 QSize CaptionChrome(QWidget* control) {
@@ -56,13 +50,48 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-template <typename Control>
-Control* TForm1::Place(const layout::Control& design) {
-  auto* control = new Control(this);
+QWidget* TForm1::Make(const layout::Control& design) {
+  const QString caption = ToQString(design.caption);
+  QWidget* control = nullptr;
+  switch (design.kind) {
+    case layout::Kind::Button: {
+      auto* button = new QPushButton(caption, this);
+      // Enter and Return press the focused button, as Space does.
+      button->setAutoDefault(true);
+      control = button;
+      break;
+    }
+    case layout::Kind::CheckBox:
+      control = new QCheckBox(caption, this);
+      break;
+    case layout::Kind::Edit:
+      control = new QLineEdit(this);
+      break;
+    case layout::Kind::Memo: {
+      auto* memo = new QPlainTextEdit(this);
+      memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+      memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      // As a memo on Windows, Tab moves on rather than typing a tab character.
+      memo->setTabChangesFocus(true);
+      memo->viewport()->setAcceptDrops(false);
+      control = memo;
+      break;
+    }
+    case layout::Kind::Label:
+      control = new QLabel(caption, this);
+      break;
+  }
+  // A file dropped anywhere converts, so no control takes drops for itself.
+  control->setAcceptDrops(false);
   control->setGeometry(design.left, design.top, design.width, design.height);
   control->setToolTip(ToQString(design.hint));
-  designLayout_.push_back({control, control->geometry()});
+  if (!design.shownAtStart) control->hide();
   return control;
+}
+
+QWidget* TForm1::Widget(layout::Name name) const {
+  return controls_[static_cast<std::size_t>(name)];
 }
 
 TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox> errorBox)
@@ -70,51 +99,27 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
       errorBox_(errorBox ? std::move(errorBox) : std::make_unique<QtErrorBox>(this)),
       logic_(*this, *OpenDialog1, *errorBox_) {
   setWindowTitle(ToQString(layout::kFormCaption));
-  // A file dropped anywhere converts, so no control takes drops for itself.
   setAcceptDrops(true);
 
-  Button1 = Place<QPushButton>(layout::kButton1);
-  Button1->setText(ToQString(layout::kButton1.caption));
-  Memo1 = Place<QPlainTextEdit>(layout::kMemo1);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // As a memo on Windows, Tab moves on rather than typing a tab character.
-  Memo1->setTabChangesFocus(true);
-  Memo1->setAcceptDrops(false);
-  Memo1->viewport()->setAcceptDrops(false);
-  Edit1 = Place<QLineEdit>(layout::kEdit1);
-  Edit1->setAcceptDrops(false);
-  Button2 = Place<QPushButton>(layout::kButton2);
-  Button2->setText(ToQString(layout::kButton2.caption));
-  CheckBox1 = Place<QCheckBox>(layout::kCheckBox1);
-  CheckBox1->setText(ToQString(layout::kCheckBox1.caption));
-  Edit2 = Place<QLineEdit>(layout::kEdit2);
-  Edit2->setAcceptDrops(false);
-  Edit2->hide();
-  Label1 = Place<QLabel>(layout::kLabel1);
-  Label1->setText(ToQString(layout::kLabel1.caption));
-  Label2 = Place<QLabel>(layout::kLabel2);
-  Label2->setText(ToQString(layout::kLabel2.caption));
+  // Made in the table's order, which Qt takes as the order of tabs.
+  for (const layout::Control& design : layout::kControls) {
+    controls_[static_cast<std::size_t>(design.name)] = Make(design);
+  }
+  Button1 = qobject_cast<QPushButton*>(Widget(layout::Name::Button1));
+  Memo1 = qobject_cast<QPlainTextEdit*>(Widget(layout::Name::Memo1));
+  Edit1 = qobject_cast<QLineEdit*>(Widget(layout::Name::Edit1));
+  Button2 = qobject_cast<QPushButton*>(Widget(layout::Name::Button2));
+  CheckBox1 = qobject_cast<QCheckBox*>(Widget(layout::Name::CheckBox1));
+  Edit2 = qobject_cast<QLineEdit*>(Widget(layout::Name::Edit2));
+  Label1 = qobject_cast<QLabel*>(Widget(layout::Name::Label1));
+  Label2 = qobject_cast<QLabel*>(Widget(layout::Name::Label2));
+  Widget(layout::kDrawnOver)->raise();
 
   // Screen readers name each box after the label beside it; the WSJT-X box has no label of its
   // own, so it is given its name.
   Label1->setBuddy(Edit1);
   Label2->setBuddy(Memo1);
   Edit2->setAccessibleName(ToQString(layout::kEdit2AccessibleName));
-
-  // Edit2 was created after Edit1 to take its place in the tab order; it must still be drawn
-  // over Edit1's lower edge, as operators know the window.
-  setTabOrder(Button1, Memo1);
-  setTabOrder(Memo1, Edit1);
-  setTabOrder(Edit1, Button2);
-  setTabOrder(Button2, CheckBox1);
-  setTabOrder(CheckBox1, Edit2);
-  Edit2->raise();
-
-  // Enter and Return press the focused button, as Space does.
-  Button1->setAutoDefault(true);
-  Button2->setAutoDefault(true);
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -126,22 +131,30 @@ void TForm1::ScaleToCaptions() {
   std::vector<CaptionNeed> needs;
   for (const auto& [control, text] : Captions()) {
     const QFontMetrics metrics = control->fontMetrics();
-    needs.push_back({control->size(), QSize(metrics.horizontalAdvance(text), metrics.height()),
-                     CaptionChrome(control)});
+    const QSize chrome = CaptionChrome(control);
+    needs.push_back({{control->width(), control->height()},
+                     {metrics.horizontalAdvance(text), metrics.height()},
+                     {chrome.width(), chrome.height()}});
   }
-  scaleFactor_ = FormScale(needs);
-  for (const auto& [control, design] : designLayout_) {
-    control->setGeometry(Scaled(design, scaleFactor_));
+  scale_ = FormScale(needs);
+  for (const layout::Control& design : layout::kControls) {
+    const Rect scaled = Scaled(Rect{design.left, design.top, design.width, design.height}, scale_);
+    Widget(design.name)->setGeometry(scaled.left, scaled.top, scaled.width, scaled.height);
   }
-  setFixedSize(Scaled(kDesignClientSize, scaleFactor_));
+  const Size client = Scaled(Size{layout::kClientWidth, layout::kClientHeight}, scale_);
+  setFixedSize(client.width, client.height);
 }
 
 void TForm1::PlaceOnScreen() {
-  const QScreen* screen = QGuiApplication::screenAt(kDesignPosition);
+  const QScreen* screen = QGuiApplication::screenAt(QPoint(layout::kFormLeft, layout::kFormTop));
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  move(
-      OnScreenPosition(kDesignPosition, size() + kDesignFrameMargins, screen->availableGeometry()));
+  const QRect available = screen->availableGeometry();
+  const Point position =
+      OnScreenPosition(Point{layout::kFormLeft, layout::kFormTop},
+                       Size{width() + layout::kFrameWidth, height() + layout::kFrameHeight},
+                       Rect{available.x(), available.y(), available.width(), available.height()});
+  move(position.x, position.y);
 }
 
 std::vector<std::pair<QWidget*, QString>> TForm1::Captions() const {
@@ -196,10 +209,20 @@ void TForm1::AppendToRecordBox(std::u16string_view text) {
   Memo1->setUndoRedoEnabled(true);
 }
 
+void TForm1::RecordBoxFilled() {
+  // The caret at the first record, where Tab into the box finds it, and the box shown from there.
+  Memo1->moveCursor(QTextCursor::Start);
+}
+
 void TForm1::RepaintNow() {
   // The closed dialog's area is painted again before the window stops answering for the
   // length of the conversion.
   repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm1::HandleMessagesWhileBusy() {
+  // Keys and clicks wait until the conversion is over; a drop is refused by the window logic.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -7,12 +7,14 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "window/form_layout.h"
+#include "window/form_scale.h"
 #include "window/window_logic.h"
 
 class QCheckBox;
@@ -53,7 +55,7 @@ class TForm1 : public QWidget, public WindowControls {
   const std::optional<RunState>& CurrentRunState() const { return logic_.CurrentRunState(); }
 
   // How much larger than designed the window and every control are, for the desktop's font.
-  double ScaleFactor() const { return scaleFactor_; }
+  double ScaleFactor() const { return static_cast<double>(scale_.numerator) / scale_.denominator; }
   // Each control with a caption, and the caption.
   std::vector<std::pair<QWidget*, QString>> Captions() const;
 
@@ -65,7 +67,9 @@ class TForm1 : public QWidget, public WindowControls {
   std::u16string_view RecordBoxLineBreak() const override { return u"\n"; }
   void ClearRecordBox() override;
   void AppendToRecordBox(std::u16string_view text) override;
+  void RecordBoxFilled() override;
   void RepaintNow() override;
+  void HandleMessagesWhileBusy() override;
   void ShowBusyCursor() override;
   void RestoreCursor() override;
 
@@ -75,17 +79,17 @@ class TForm1 : public QWidget, public WindowControls {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Makes a control at its design place and size, with its tooltip.
-  template <typename Control>
-  Control* Place(const layout::Control& design);
+  // Makes a control of the design's kind at its design place and size, with its tooltip.
+  QWidget* Make(const layout::Control& design);
+  QWidget* Widget(layout::Name name) const;
   // Keeps the desktop's font and grows the window and its controls until every caption fits.
   void ScaleToCaptions();
   void PlaceOnScreen();
 
   std::unique_ptr<ErrorBox> errorBox_;
   WindowLogic logic_;
-  std::vector<std::pair<QWidget*, QRect>> designLayout_;
-  double scaleFactor_ = 1.0;
+  std::array<QWidget*, layout::kControls.size()> controls_{};  // by name
+  Scale scale_;
 };
 
 // The program's one window.

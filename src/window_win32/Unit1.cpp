@@ -7,13 +7,18 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
+#include "conversion/errors.h"
 #include "files/utf16_windows.h"
 #include "window/display_text.h"
 #include "window/form_layout.h"
+#include "window/form_scale.h"
 #include "window_win32/dialogs.h"
+#include "window_win32/last_error.h"
 
 namespace adif2tabulon {
 
@@ -24,57 +29,97 @@ namespace {
 constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr UINT kDesignDpi = 96;
 constexpr int kFontHeight = -11;  // "MS Sans Serif" 8 point at 96 dots per inch
 
 // Posted on activation: converts the files the program was given.
 constexpr UINT kConvertStartFiles = WM_APP + 1;
 
-enum ControlId : int {
-  kButton1 = 101,
-  kMemo1,
-  kEdit1,
-  kButton2,
-  kCheckBox1,
-  kEdit2,
-  kLabel1,
-  kLabel2
-};
+// Each control's identifier, as its WM_COMMAND messages carry it.
+int IdOf(layout::Name name) { return 101 + static_cast<int>(name); }
 
-// One control of the form. They are made in this order, which is the window order: the tab order
-// of the controls that take the focus, with each label just before the box it names, which is
-// how screen readers find a box's name.
-struct Component {
-  HWND TForm1::*handle;
-  ControlId id;
+// Each control's handle in the form, by name.
+constexpr std::array<HWND TForm1::*, layout::kControls.size()> kHandles{
+    &TForm1::Button1,   &TForm1::Memo1, &TForm1::Edit1,  &TForm1::Button2,
+    &TForm1::CheckBox1, &TForm1::Edit2, &TForm1::Label1, &TForm1::Label2};
+
+struct WindowsControl {
   const wchar_t* className;
   DWORD style;
   DWORD extendedStyle;
-  const layout::Control& design;
 };
 
-constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
-constexpr DWORD kEditStyle = kChild | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+WindowsControl ControlOf(layout::Kind kind) {
+  constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
+  constexpr DWORD kEdit = kChild | WS_TABSTOP | ES_AUTOHSCROLL;
+  switch (kind) {
+    case layout::Kind::Button:
+      return {WC_BUTTONW, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case layout::Kind::CheckBox:
+      return {WC_BUTTONW, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+    case layout::Kind::Edit:
+      return {WC_EDITW, kEdit, WS_EX_CLIENTEDGE};
+    case layout::Kind::Memo:
+      return {WC_EDITW,
+              kEdit | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+              WS_EX_CLIENTEDGE};
+    case layout::Kind::Label:
+      // One line, never wrapped: the label grows to its caption instead.
+      return {WC_STATICW, kChild | SS_LEFTNOWORDWRAP, 0};
+  }
+  throw std::logic_error("A control of no known kind");
+}
 
-const std::array<Component, 8> kComponents = {{
-    {&TForm1::Button1, kButton1, WC_BUTTONW, kChild | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-     layout::kButton1},
-    {&TForm1::Label2, kLabel2, WC_STATICW, kChild | WS_VISIBLE | SS_LEFT, 0, layout::kLabel2},
-    {&TForm1::Memo1, kMemo1, WC_EDITW,
-     kEditStyle | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-     WS_EX_CLIENTEDGE, layout::kMemo1},
-    {&TForm1::Label1, kLabel1, WC_STATICW, kChild | WS_VISIBLE | SS_LEFT, 0, layout::kLabel1},
-    {&TForm1::Edit1, kEdit1, WC_EDITW, kEditStyle, WS_EX_CLIENTEDGE, layout::kEdit1},
-    {&TForm1::Button2, kButton2, WC_BUTTONW, kChild | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-     layout::kButton2},
-    {&TForm1::CheckBox1, kCheckBox1, WC_BUTTONW, kChild | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-     0, layout::kCheckBox1},
-    // Hidden until the first WSJT-X log is written.
-    {&TForm1::Edit2, kEdit2, WC_EDITW, kEditStyle & ~WS_VISIBLE, WS_EX_CLIENTEDGE, layout::kEdit2},
-}};
+Rect DesignPlace(const layout::Control& design) {
+  return {design.left, design.top, design.width, design.height};
+}
 
-[[noreturn]] void ThrowLastError(const char* what) {
-  throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+// What a control's frame or check mark takes from the room for its caption.
+Size ChromeOf(layout::Kind kind, UINT dpi) {
+  const int edgeX = GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+  const int edgeY = GetSystemMetricsForDpi(SM_CYEDGE, dpi);
+  switch (kind) {
+    case layout::Kind::Button:
+      return {4 * edgeX, 2 * edgeY};
+    case layout::Kind::CheckBox:
+      return {GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + 2 * edgeX, 0};
+    default:
+      return {0, 0};
+  }
+}
+
+// Measures captions in a font, as the controls will draw them.
+class Measure {
+ public:
+  Measure(HWND window, HFONT font) : window_(window), dc_(GetDC(window)) {
+    if (dc_ == nullptr) throw std::runtime_error("The captions could not be measured");
+    before_ = SelectObject(dc_, font);
+  }
+  ~Measure() {
+    SelectObject(dc_, before_);
+    ReleaseDC(window_, dc_);
+  }
+  Measure(const Measure&) = delete;
+  Measure& operator=(const Measure&) = delete;
+
+  Size Extent(std::u16string_view caption) const {
+    const std::wstring text = AsWide(caption);
+    SIZE extent{};
+    if (!GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &extent)) {
+      ThrowLastError("A caption could not be measured");
+    }
+    return {extent.cx, extent.cy};
+  }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  HGDIOBJ before_ = nullptr;
+};
+
+bool IsUserInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
 
 HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
@@ -92,16 +137,15 @@ void RegisterFormClass() {
   if (RegisterClassExW(&formClass) == 0) ThrowLastError("The window class could not be registered");
 }
 
-int Scaled(LONG designPixels, UINT dpi) {
-  return MulDiv(designPixels, static_cast<int>(dpi), kDesignDpi);
-}
-
 // A multi-line edit asks for every key, Tab included; the form's memo lets Tab move the focus,
 // as on any Windows form, and keeps Enter for new lines.
 LRESULT CALLBACK MemoLetsTabPass(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR) {
   LRESULT result = DefSubclassProc(memo, message, wParam, lParam);
   if (message == WM_GETDLGCODE) {
+    // Tab into the box leaves the caret where it was, at the start after a conversion, as a
+    // memo does, instead of selecting every record and scrolling to the end of the last.
+    result &= ~DLGC_HASSETSEL;
     const auto* key = reinterpret_cast<const MSG*>(lParam);
     if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB) {
       result &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
@@ -158,6 +202,7 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
   CreateControls();
   DragAcceptFiles(Handle, TRUE);
   ScaleTo(GetDpiForWindow(Handle));
+  KeepOnScreen(POINT{layout::kFormLeft, layout::kFormTop});
 }
 
 TForm1::~TForm1() {
@@ -170,14 +215,16 @@ void TForm1::CreateControls() {
                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr, ThisModule(), nullptr);
   if (hints_ == nullptr) ThrowLastError("The tooltips could not be created");
-  for (const Component& component : kComponents) {
+  // Made in the table's order, which is the window order the dialog keys tab through.
+  for (const layout::Control& design : layout::kControls) {
+    const WindowsControl kind = ControlOf(design.kind);
     HWND control = CreateWindowExW(
-        component.extendedStyle, component.className, AsWide(component.design.caption).c_str(),
-        component.style, 0, 0, 0, 0, Handle,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(component.id)), ThisModule(), nullptr);
+        kind.extendedStyle, kind.className, AsWide(design.caption).c_str(),
+        kind.style | (design.shownAtStart ? WS_VISIBLE : 0), 0, 0, 0, 0, Handle,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(design.name))), ThisModule(), nullptr);
     if (control == nullptr) ThrowLastError("A control could not be created");
-    this->*component.handle = control;
-    if (!component.design.hint.empty()) AddHint(control, AsWide(component.design.hint));
+    HandleOf(design.name) = control;
+    if (!design.hint.empty()) AddHint(control, AsWide(design.hint));
   }
   // Without a limit: the default stops the record box at 32K characters and hides records.
   SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
@@ -208,26 +255,60 @@ std::wstring TForm1::HintOf(HWND control) const {
   return text.data();
 }
 
+HWND& TForm1::HandleOf(layout::Name name) {
+  return this->*kHandles[static_cast<std::size_t>(name)];
+}
+
 void TForm1::ScaleTo(UINT dpi) {
   dpi_ = dpi;
-  HFONT font = CreateFontW(Scaled(kFontHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+  const Scale scale = DpiScale(static_cast<int>(dpi));
+  HFONT font = CreateFontW(Scaled(kFontHeight, scale), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
   if (font == nullptr) ThrowLastError("The font could not be made");
-  for (const Component& component : kComponents) {
-    const layout::Control& at = component.design;
-    HWND control = this->*component.handle;
+  const Measure measure(Handle, font);
+  for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
+    const layout::Control& design = layout::kControls[i];
+    HWND control = HandleOf(design.name);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    MoveWindow(control, Scaled(at.left, dpi), Scaled(at.top, dpi), Scaled(at.width, dpi),
-               Scaled(at.height, dpi), TRUE);
+    Rect at = Scaled(DesignPlace(design), scale);
+    if (!design.caption.empty()) {
+      // A label comes just before the box it names and must not run under it.
+      const int rightLimit = design.kind == layout::Kind::Label
+                                 ? Scaled(DesignPlace(layout::kControls[i + 1]), scale).left - 1
+                                 : std::numeric_limits<int>::max() / 2;
+      const Size text = measure.Extent(design.caption);
+      const Size chrome = ChromeOf(design.kind, dpi);
+      at = GrownToCaption(at, Size{text.width + chrome.width, text.height + chrome.height},
+                          rightLimit);
+    }
+    if (!MoveWindow(control, at.left, at.top, at.width, at.height, TRUE)) {
+      ThrowLastError("A control could not be placed");
+    }
   }
   if (font_ != nullptr) DeleteObject(font_);
   font_ = font;
-  RECT outer{0, 0, Scaled(layout::kClientWidth, dpi), Scaled(layout::kClientHeight, dpi)};
+  const Size client = Scaled(Size{layout::kClientWidth, layout::kClientHeight}, scale);
+  RECT outer{0, 0, client.width, client.height};
   AdjustWindowRectExForDpi(&outer, kFormStyle, FALSE, 0, dpi);
   SetWindowPos(Handle, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (IsWindowVisible(Edit2)) ClipEdit1UnderEdit2();
+  if (IsWindowVisible(HandleOf(layout::kDrawnOver))) ClipEdit1UnderEdit2();
+}
+
+void TForm1::KeepOnScreen(POINT wanted) {
+  RECT frame{};
+  if (!GetWindowRect(Handle, &frame)) ThrowLastError("The window's place could not be read");
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromPoint(wanted, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+    ThrowLastError("The screen's size could not be read");
+  }
+  const RECT& work = monitor.rcWork;
+  const Point at = OnScreenPosition(
+      Point{wanted.x, wanted.y}, Size{frame.right - frame.left, frame.bottom - frame.top},
+      Rect{work.left, work.top, work.right - work.left, work.bottom - work.top});
+  SetWindowPos(Handle, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::ClipEdit1UnderEdit2() {
@@ -268,7 +349,14 @@ void TForm1::Button2Click() { DestroyWindow(Handle); }
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam,
                                     LPARAM lParam) noexcept {
   auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return form->OnMessage(message, wParam, lParam);
+  // No exception may cross into the system's code: whatever a handler fails with is shown in
+  // the error box, and the window stays usable.
+  try {
+    return form->OnMessage(message, wParam, lParam);
+  } catch (...) {
+    form->ShowError(ErrorTextOfCurrentException());
+    return 0;
+  }
 }
 
 LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -288,15 +376,17 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
-        case kButton1:
-          if (HIWORD(wParam) == BN_CLICKED) Button1Click();
-          return 0;
-        case kButton2:
-          if (HIWORD(wParam) == BN_CLICKED) Button2Click();
-          return 0;
         case IDOK:  // Enter, from the dialog keyboard handling
           PressFocusedButton();
           return 0;
+      }
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IdOf(layout::Name::Button1)) {
+        Button1Click();
+        return 0;
+      }
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IdOf(layout::Name::Button2)) {
+        Button2Click();
+        return 0;
       }
       break;
     case WM_DROPFILES:
@@ -311,8 +401,7 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       ScaleTo(HIWORD(wParam));
-      SetWindowPos(Handle, nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      KeepOnScreen(POINT{suggested->left, suggested->top});
       return 0;
     }
     case WM_DESTROY:
@@ -320,6 +409,14 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
   return DefWindowProcW(Handle, message, wParam, lParam);
+}
+
+void TForm1::ShowError(const std::string& text) noexcept {
+  try {
+    errorBox_->Show(kApplicationTitle, ForDisplay(text));
+  } catch (...) {
+    // The error box itself failed: there is nowhere left to show either failure.
+  }
 }
 
 void TForm1::PressFocusedButton() {
@@ -381,6 +478,21 @@ void TForm1::RecordBoxFilled() {
 
 void TForm1::RepaintNow() {
   RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void TForm1::HandleMessagesWhileBusy() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // for the message loop, afterwards
+      return;
+    }
+    // Keys and clicks, on the controls or the frame, are dropped: they could start a second
+    // conversion or close the window under the first. A drop is refused by the window logic.
+    if (IsUserInput(message.message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
 }
 
 void TForm1::ShowBusyCursor() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "window/form_layout.h"
 #include "window/window_logic.h"
 
 namespace adif2tabulon {
@@ -80,6 +81,7 @@ class TForm1 : public WindowControls {
   void AppendToRecordBox(std::u16string_view text) override;
   void RecordBoxFilled() override;
   void RepaintNow() override;
+  void HandleMessagesWhileBusy() override;
   void ShowBusyCursor() override;
   void RestoreCursor() override;
 
@@ -88,6 +90,11 @@ class TForm1 : public WindowControls {
                                      LPARAM lParam) noexcept;
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
+  HWND& HandleOf(layout::Name name);
+  // Moves the window to `wanted`, or just far enough from it to be wholly on that screen.
+  void KeepOnScreen(POINT wanted);
+  // The boundary's last step: shows what a handler failed with.
+  void ShowError(const std::string& text) noexcept;
   void AddHint(HWND control, const std::wstring& hint);
   void PressFocusedButton();
   void DropFiles(HDROP drop);

@@ -6,16 +6,13 @@
 #include <system_error>
 
 #include "files/utf16_windows.h"
+#include "window_win32/last_error.h"
 
 namespace adif2tabulon {
 namespace {
 
 // Room for a long path: the dialog reports a name that does not fit as an error.
 constexpr DWORD kPathRoom = 32768;
-
-[[noreturn]] void ThrowLastError(const char* what) {
-  throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
-}
 
 }  // namespace
 

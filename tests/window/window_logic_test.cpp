@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "support/stand_in_dialogs.h"
 #include "support/temporary_folder.h"
@@ -44,6 +46,12 @@ class StandInControls : public WindowControls {
   void RepaintNow() override { events.push_back("repaint"); }
   void ShowBusyCursor() override { events.push_back("busy"); }
   void RestoreCursor() override { events.push_back("idle"); }
+  void HandleMessagesWhileBusy() override {
+    if (whileBusy) std::exchange(whileBusy, nullptr)();
+  }
+
+  // What a user does while a conversion runs, once.
+  std::function<void()> whileBusy;
 
   std::u16string recordBox;
   std::string csvPath;
@@ -119,8 +127,26 @@ TEST_F(WindowLogicTest, RepaintsThenShowsTheBusyCursorForTheLengthOfAConversion)
 
   controls.events.clear();
   Choose(Fixture("bad-length-on-line-5.adi"));
-  EXPECT_EQ(controls.events, (Names{"repaint", "busy", "clear", "append", "filled", "idle"}));
+  EXPECT_EQ(controls.events, (Names{"repaint", "busy", "clear", "append", "clear", "idle"}));
   EXPECT_EQ(errorBox.texts.size(), 1u);
+}
+
+TEST_F(WindowLogicTest, AnswersTheSystemWhileConvertingButStartsNoSecondConversion) {
+  bool answered = false;
+  controls.whileBusy = [&] {
+    answered = true;
+    logic.ConvertDropped({Fixture("cr-line-ends.adi")});
+    openDialog.choices.push_back(Fixture("cr-line-ends.adi"));
+    logic.ChooseAndConvert();
+  };
+  Choose(Fixture("one-record-per-line.adi"));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(KeptRecords(), 1u);
+  EXPECT_EQ(errorBox.texts, Texts{});
+  // Once the first is over, the window converts again.
+  openDialog.choices.clear();
+  Choose(Fixture("cr-line-ends.adi"));
+  EXPECT_GT(KeptRecords(), 1u);
 }
 
 TEST_F(WindowLogicTest, CancellingTheDialogChangesNothing) {
@@ -140,7 +166,7 @@ TEST_F(WindowLogicTest, ShowsAnErrorInTheErrorBoxAndStaysUsable) {
   EXPECT_EQ(errorBox.titles, Texts{u"ADIF to Tabulon File Converter"});
   EXPECT_EQ(errorBox.texts, Texts{u"'4x' is not a valid integer value.\n"
                                   u"Line 5 of bad-length-on-line-5.adi"});
-  EXPECT_EQ(std::count(controls.recordBox.begin(), controls.recordBox.end(), u'\n'), 2);
+  EXPECT_EQ(controls.recordBox, u"");  // nothing of the failed file went into the logs
   EXPECT_EQ(workFolder.FileNames(), Names{});
   EXPECT_EQ(KeptRecords(), 0u);
 
@@ -148,6 +174,10 @@ TEST_F(WindowLogicTest, ShowsAnErrorInTheErrorBoxAndStaysUsable) {
   EXPECT_EQ(errorBox.texts.size(), 1u);
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
             ReadBytes(kFixtures / "one-record-per-line.expected.csv"));
+  // A failure after a conversion empties the box; the path box still names the log on disk.
+  Choose(Fixture("bad-length-on-line-5.adi"));
+  EXPECT_EQ(controls.recordBox, u"");
+  EXPECT_EQ(controls.csvPath, WorkPath("Tabulon_local_log Q2BBB.csv"));
 
   Choose(WorkPath("missing.adi"));
   EXPECT_EQ(errorBox.texts.back(), u"File not found.");

@@ -7,6 +7,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -212,6 +213,108 @@ TEST_F(Win32WindowTest, ScalesTheFormAndItsFontByDpiOver96) {
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form->Label1, WM_GETFONT, 0, 0)), sizeof font,
              &font);
   EXPECT_EQ(font.lfHeight, -17);
+}
+
+TEST_F(Win32WindowTest, EveryCaptionFitsItsControlAndNoControlsOverlapAtEveryScale) {
+  form->ShowWsjtxPath();
+  const std::vector<HWND> all{form->Button1, form->Label2,  form->Memo1,     form->Label1,
+                              form->Edit1,   form->Button2, form->CheckBox1, form->Edit2};
+  for (const UINT dpi : {96u, 120u, 144u, 168u, 192u}) {
+    SCOPED_TRACE(dpi);
+    form->ScaleTo(dpi);
+    for (HWND control :
+         {form->Button1, form->Button2, form->CheckBox1, form->Label1, form->Label2}) {
+      const std::wstring caption = TextOf(control);
+      SCOPED_TRACE(::testing::PrintToString(caption));
+      HDC dc = GetDC(control);
+      const HGDIOBJ before =
+          SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      ASSERT_TRUE(
+          GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent));
+      SelectObject(dc, before);
+      ReleaseDC(control, dc);
+      RECT client{};
+      GetClientRect(control, &client);
+      const LONG checkMark =
+          control == form->CheckBox1 ? GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) : 0;
+      EXPECT_LE(extent.cx + checkMark, client.right);
+      EXPECT_LE(extent.cy, client.bottom);
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      for (std::size_t j = i + 1; j < all.size(); ++j) {
+        if (all[i] == form->Edit1 && all[j] == form->Edit2) continue;  // drawn over, as designed
+        RECT a{};
+        RECT b{};
+        RECT both{};
+        GetWindowRect(all[i], &a);
+        GetWindowRect(all[j], &b);
+        EXPECT_FALSE(IntersectRect(&both, &a, &b))
+            << ::testing::PrintToString(TextOf(all[i]) + L" / " + TextOf(all[j]) + L" " +
+                                        ClassOf(all[i]) + L" / " + ClassOf(all[j]));
+      }
+    }
+  }
+}
+
+TEST_F(Win32WindowTest, TabIntoTheRecordBoxLeavesTheCaretAtTheStartWithoutSelecting) {
+  Activate();
+  Choose(ADIF2TABULON_FIXTURES "/lowercase-tags.adi");
+  // The dialog keys select all of a box that asks for it when Tab brings the focus there.
+  EXPECT_EQ(SendMessageW(form->Memo1, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL, 0);
+  DWORD start = 1;
+  DWORD end = 1;
+  SendMessageW(form->Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 0u);
+}
+
+// Where the window stands on the screen, and the part of the screen it may take.
+std::pair<RECT, RECT> FrameAndWorkArea(HWND window) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return {frame, monitor.rcWork};
+}
+
+TEST_F(Win32WindowTest, StaysWhollyOnTheScreenWhenTheDpiChanges) {
+  for (const WORD dpi : {144, 192}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested{192, 124, 192 + 600, 124 + 400};
+    SendMessageW(form->Handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    const auto [frame, work] = FrameAndWorkArea(form->Handle);
+    // Along each side: wholly on the screen, or from its start when the window is larger.
+    if (frame.right - frame.left <= work.right - work.left) {
+      EXPECT_GE(frame.left, work.left);
+      EXPECT_LE(frame.right, work.right);
+      EXPECT_EQ(frame.left, std::min<LONG>(192, work.right - (frame.right - frame.left)));
+    } else {
+      EXPECT_EQ(frame.left, work.left);
+    }
+    if (frame.bottom - frame.top <= work.bottom - work.top) {
+      EXPECT_GE(frame.top, work.top);
+      EXPECT_LE(frame.bottom, work.bottom);
+    } else {
+      EXPECT_EQ(frame.top, work.top);
+    }
+  }
+}
+
+TEST_F(Win32WindowTest, AHandlerThatFailsShowsTheErrorBoxAndTheWindowStays) {
+  // A DPI change cannot place a control that is gone.
+  DestroyWindow(form->Edit1);
+  RECT suggested{192, 124, 192 + 600, 124 + 400};
+  SendMessageW(form->Handle, WM_DPICHANGED, MAKEWPARAM(120, 120),
+               reinterpret_cast<LPARAM>(&suggested));
+  ASSERT_EQ(errorBox->texts.size(), 1u);
+  EXPECT_TRUE(errorBox->texts[0].starts_with(u"A control could not be placed"))
+      << ::testing::PrintToString(std::wstring(AsWide(errorBox->texts[0])));
+  EXPECT_EQ(errorBox->titles, std::vector<std::u16string>{u"ADIF to Tabulon File Converter"});
+  EXPECT_TRUE(IsWindow(form->Handle));
 }
 
 TEST_F(Win32WindowTest, CreatesTheRunStateOnTheFirstActivationOnly) {
