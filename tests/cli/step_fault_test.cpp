@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +17,14 @@
 
 #include "support/process.h"
 #include "support/temporary_folder.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SANITIZED
+#endif
+#endif
 
 namespace adif2tabulon {
 namespace {
@@ -67,15 +74,15 @@ Files Snapshot(const fs::path& folder) {
 class StepFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef SANITIZED
+    GTEST_SKIP() << "a sanitizer's run-time makes calls of its own, not the same from run to run, "
+                    "so the k-th call would not be the same call each time";
+#endif
     if (!fs::exists(kStrace)) GTEST_SKIP() << "strace is not installed";
     if (RunProcess(kStrace, {"-qq", "-o", "/dev/null", "--", "/bin/true"}, folder.Path())
             .exitCode != 0) {
       GTEST_SKIP() << "strace cannot trace programs here";
     }
-    // LeakSanitizer stops the program's threads with ptrace, which strace holds already.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0").c_str(),
-           1);
   }
 
   fs::path Out() const { return folder.Path() / "out"; }
@@ -167,7 +174,7 @@ class StepFaultTest : public ::testing::Test {
     if (!call.output || call.closesFolder) {
       // Nothing written is at stake: the conversion may carry on to its end.
       if (result.exitCode == 0) {
-        EXPECT_EQ(now, converted) << call.line;
+        EXPECT_TRUE(now == converted) << "not the new logs after " << call.line;
         return;
       }
     }
@@ -178,12 +185,14 @@ class StepFaultTest : public ::testing::Test {
         << call.line << '\n'
         << result.err;
     ExpectWholeLogs(call, 0);
+    // A log already in its place when the call failed is the new one; any other, the earlier.
     if (now.count(kCsv)) {
-      EXPECT_EQ(now.at(kCsv), call.afterCsv ? converted.at(kCsv) : earlier.at(kCsv)) << call.line;
+      EXPECT_TRUE(now.at(kCsv) == (call.afterCsv ? converted : earlier).at(kCsv))
+          << kCsv << " at " << call.line;
     }
     if (now.count(kWsjtx)) {
-      EXPECT_EQ(now.at(kWsjtx), call.afterWsjtx ? converted.at(kWsjtx) : earlier.at(kWsjtx))
-          << call.line;
+      EXPECT_TRUE(now.at(kWsjtx) == (call.afterWsjtx ? converted : earlier).at(kWsjtx))
+          << kWsjtx << " at " << call.line;
     }
   }
 
