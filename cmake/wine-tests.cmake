@@ -1,6 +1,6 @@
 # The Windows tests run under Wine: GoogleTest is built for Windows from Debian's sources, and
-# CTest starts every test program through build-windows/wine-run, which keeps its own Wine prefix
-# inside the build folder.
+# CTest starts every test program through build-windows/wine-run, which keeps the build's one
+# Wine prefix inside the build folder (cmake/wine-prefix.sh makes it and sets Wine's locale).
 set(ADIF2TABULON_UNDER_WINE ON)
 # Wine shows the Linux root as drive Z:, so a Linux path becomes a Windows one with it in front.
 set(ADIF2TABULON_HOST_DRIVE "Z:")
@@ -24,6 +24,12 @@ add_test(NAME wine_start COMMAND ${ADIF2TABULON_WINE_RUN} --start)
 add_test(NAME wine_stop COMMAND ${ADIF2TABULON_WINE_RUN} --stop)
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# The tests that open windows share the prefix too, but a Wine server serves one display: each
+# of them starts its own, one at a time, after the tests without a display have stopped theirs.
+function(adif2tabulon_wine_display_tests)
+  set_tests_properties(${ARGN} PROPERTIES DEPENDS wine_stop RESOURCE_LOCK wine_display)
+endfunction()
 
 # Each test program is one CTest test that runs all its cases: Wine takes a moment to start a
 # process, which would dominate if every case ran as a process of its own. The program's output

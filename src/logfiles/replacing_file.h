@@ -35,7 +35,7 @@ class ReplacingFile final : public LogSink {
 
  private:
   void WriteBuffered();
-  [[noreturn]] void Fail(int errorNumber, bool creating);
+  [[noreturn]] void Fail(const files::SystemError& error, bool creating);
   void Discard();
 
   std::string targetPath_;

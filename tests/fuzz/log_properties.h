@@ -2,6 +2,7 @@
 
 // What reading a whole log and writing both logs must hold to, on the disk or in memory.
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -53,7 +54,7 @@ inline void CheckWrittenLogs(const RunState& state, const std::string& csv,
 // A run that has already kept one record, so that a failed conversion has something to spoil.
 inline RunState EarlierRun(const std::string& folder) {
   RunState state = RunState::Create(folder);
-  state.ConvertedLines.push_back("2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,");
+  state.AddContact("2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,");
   state.StationCallsign = "Q0OLD";
   return state;
 }
@@ -101,13 +102,19 @@ inline bool CheckReading(const RunState& before, const RunState& state, const Wi
   if (!outcome.error.empty()) {
     Require(IsOwnMessage(outcome.error, "log.adi"), "a reading error is the program's own");
     Require(state.ConvertedLines == before.ConvertedLines &&
-                state.StationCallsign == before.StationCallsign,
+                state.StationCallsign == before.StationCallsign &&
+                state.Contacts.size() == before.Contacts.size(),
             "a failed conversion leaves the run state as it was");
     return false;
   }
   const std::vector<std::string> kept(std::next(outcome.records.begin()), outcome.records.end());
   CheckKeptRecords(kept);
-  Require(window.records == kept, "the record box shows the kept records");
+  std::vector<std::string> firstOfEach;
+  std::set<std::string> seen = {outcome.records.front()};
+  for (const std::string& shown : window.records) {
+    if (seen.insert(shown).second) firstOfEach.push_back(shown);
+  }
+  Require(kept == firstOfEach, "the run keeps each record the box shows, once");
   return true;
 }
 

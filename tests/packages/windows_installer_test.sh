@@ -11,15 +11,22 @@ command -v makensis >/dev/null || { echo "SKIP: makensis is not installed"; exit
 
 work=$(mktemp -d)
 trap 'stop_wine_session; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
 cpack --config "$build/CPackConfig.cmake" -G NSIS -B "$work" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; exit 1; }
 installer=$(ls "$work"/*.exe)
-start_wine_session "$build/wine-prefix-installer"
+start_wine_session "$build/wine-prefix"
 
 drive_c="$WINEPREFIX/drive_c"
 installed="$drive_c/Program Files/adif2tabulon"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\adif2tabulon'
+# The prefix is the build's one for all the Windows tests; a run of this test that stopped
+# half-way may have left the program installed there, which would spoil the comparison below.
+if [ -e "$installed" ] || [ -n "$(find "$drive_c" -name 'ADIF to Tabulon File Converter.lnk')" ]
+then
+  reset_wine_prefix
+  wineserver -p
+fi
 files_on_drive_c() {
   (cd "$drive_c" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -print | sort)
 }

@@ -2,7 +2,9 @@
 # Drives the real adif2tabulon.exe under Wine on a virtual X display as a person would, with the
 # mouse and the keyboard through XTEST: convert a real log through the file dialog, again with
 # "WSJT-X format" ticked, then a log with a bad length, then Exit by Tab and Enter. The logs written must equal
-# the Linux command line's byte for byte. Screenshots of each step go to SHOTS.
+# the Linux command line's byte for byte. Screenshots of each step go to SHOTS. Wine runs in
+# English (cmake/wine-prefix.sh), so the file dialog is "Open". Every failure says why on
+# standard error, with the windows shown and SHOTS/failure.png.
 # Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX SHOTS
 set -euo pipefail
 exe=$1 box_text=$2 host_cli=$3 sample=$4 bad=$5 prefix=$6 shots=$7
@@ -14,7 +16,18 @@ done
 
 work=$(mktemp -d)
 app_pid=""
+failure_reported=""
+wine_session_shots=$shots
 cleanup() {
+  local status=$? command=$BASH_COMMAND
+  # A command that failed under `set -e` has said nothing of its own; name it.
+  if [ "$status" != 0 ] && [ "$status" != 77 ] && [ -z "$failure_reported" ]; then
+    (wine_session_fail "\"$command\" ended with status $status") || true
+  fi
+  if [ "$status" != 0 ] && [ -s "$work/app.log" ]; then
+    echo "adif2tabulon.exe wrote:" >&2
+    cat "$work/app.log" >&2
+  fi
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   stop_wine_session
   rm -rf "$work"
@@ -28,7 +41,7 @@ start_wine_session "$prefix"
 form_caption="ADIF to Tabulon Log File Conversion"
 application_title="ADIF to Tabulon File Converter"
 shot() { sleep 0.5; xdotool mousemove 1000 740; sleep 0.3; import -window root "$shots/$1.png"; }
-fail() { echo "FAIL: $*"; shot failure; exit 1; }
+fail() { failure_reported=yes; wine_session_fail "$@"; }
 click() { xdotool windowactivate --sync "$form"; xdotool mousemove --window "$form" "$1" "$2" click 1; }
 # The text of the focused control or box, through the clipboard.
 copied_text() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
@@ -112,5 +125,20 @@ app_pid=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
 [ "$(cd "$work/run" && ls -l --time-style=+%s.%N)" = "$before" ] ||
   fail "files were written after the last conversion"
+
+# A log dropped on the program's icon: Windows starts the program with the log's path as its
+# argument. It is converted once the window is up, into the folder the program started in.
+mkdir "$work/given"
+(cd "$work/given" && exec wine "$exe" "$(windows_path "$work/sample.adi")") >"$work/app-given.log" 2>&1 &
+app_pid=$!
+form=$(wait_for_window "$form_caption")
+wait_for_file "$work/given/$csv_name"
+shot 5-converted-from-argument
+cmp "$work/given/$csv_name" "$work/expected-once/$csv_name" ||
+  fail "the CSV log of a log given as argument differs"
+click 468 16  # "Exit": 41 x 17 at 448, 8
+wait "$app_pid" || fail "the program given a log ended with status $?"
+app_pid=""
+
 echo "PASS: converted through the dialog as the Linux command line does, showed the error box," \
-  "ended on Exit; screenshots in $shots"
+  "ended on Exit, converted a log given as argument; screenshots in $shots"

@@ -2,13 +2,17 @@
 #
 #   start_wine_session PREFIX_FOLDER [SCREEN]
 #
-# starts Xvfb (which picks a free display) with the openbox window manager, and a Wine prefix
-# in PREFIX_FOLDER (made once, with Wine's own fonts copied in, or captions clip) whose server
-# stays up for the whole session, so that each program starts in well under a second. Sets
-# DISPLAY, WINEPREFIX and WINEDEBUG; stop_wine_session ends all of it. Needs `set -e`-safe
-# callers: every failure exits with a message.
+# starts Xvfb (which picks a free display) with the openbox window manager, and a Wine server
+# for the prefix in PREFIX_FOLDER (made once, as cmake/wine-prefix.sh says, with its locale)
+# that stays up for the whole session, so that each program starts in well under a second. Sets
+# DISPLAY, WINEPREFIX, WINEDEBUG and the locale; stop_wine_session ends all of it. Needs
+# `set -e`-safe callers: every failure exits with a message on standard error. A caller that
+# sets wine_session_shots to a folder gets a screenshot of each failure there.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../cmake/wine-prefix.sh"
 
 wine_session_pids=()
+wine_session_shots=${wine_session_shots:-}
 
 wine_session_requirements() {
   local tool
@@ -20,27 +24,29 @@ wine_session_requirements() {
 start_wine_session() {
   local prefix=$1 screen=${2:-1024x768x24} display_fd display_number
   wine_session_requirements
+  wine_locale
   exec {display_fd}<> <(:)
   Xvfb -displayfd "$display_fd" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
   wine_session_pids+=($!)
   read -r -t 20 -u "$display_fd" display_number ||
-    { echo "FAIL: Xvfb did not start"; exit 1; }
+    { echo "FAIL: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$display_number"
   openbox >/dev/null 2>&1 &
   wine_session_pids+=($!)
 
-  export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  if [ ! -e "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
-  fi
-  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  use_wine_prefix "$prefix"
+  # The prefix is shared with the tests that need no display; a server left from them would
+  # give this session's windows no display to be shown on.
+  wineserver -k 2>/dev/null || true
+  wineserver -w
   wineserver -p
 }
 
 stop_wine_session() {
-  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
   local pid
   for pid in "${wine_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wine_session_pids=()
@@ -49,11 +55,32 @@ stop_wine_session() {
 # The Windows path of a file here.
 windows_path() { winepath -w "$1" 2>/dev/null; }
 
+# The captions of the windows on the screen, quoted, one after another.
+shown_windows() {
+  local id names=""
+  for id in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+    names+=" \"$(xdotool getwindowname "$id" 2>/dev/null)\""
+  done
+  echo "${names:- none}"
+}
+
+# Says why the session fails on standard error, with the windows shown and a screenshot, and
+# exits. From a command substitution too: the message never goes into the captured text.
+wine_session_fail() {
+  echo "FAIL: $*" >&2
+  echo "Windows shown:$(shown_windows)" >&2
+  if [ -n "$wine_session_shots" ] && mkdir -p "$wine_session_shots" &&
+    import -window root "$wine_session_shots/failure.png" 2>/dev/null; then
+    echo "Screenshot: $wine_session_shots/failure.png" >&2
+  fi
+  exit 1
+}
+
 # Waits until a window whose caption is exactly $1 is shown and prints its id.
 wait_for_window() {
-  local id
-  id=$(timeout "${2:-30}" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
-  [ -n "$id" ] || { echo "FAIL: no window \"$1\" appeared"; exit 1; }
+  local id seconds=${2:-30}
+  id=$(timeout "$seconds" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
+  [ -n "$id" ] || wine_session_fail "no window \"$1\" appeared within $seconds seconds"
   echo "$id"
 }
 
@@ -64,6 +91,5 @@ wait_for_window_gone() {
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
-  echo "FAIL: the window \"$1\" stayed"
-  exit 1
+  wine_session_fail "the window \"$1\" stayed for 10 seconds"
 }
