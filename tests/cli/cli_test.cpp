@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/process.h"
@@ -226,8 +227,16 @@ TEST(Cli, HandlesNamesFoldersAndCallsignsOutsideAnyCodePage) {
   EXPECT_EQ(written, (Names{csvName, "Ñ1ÅÆ_P WSJTX.LOG"}));
 }
 
+// Replaces every `from` in `text` with `to`, of the same length.
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 // Long enough to be read in several pieces converted side by side, with records that run over
-// lines and so over the pieces' ends.
+// lines and so over the pieces' ends. Each copy has calls of its own, so no contact is repeated.
 TEST(Cli, ALogOfManyPiecesGivesItsRecordsInOrder) {
   const std::string fixture = ReadBytes(Fixture("record-across-lines.adi"));
   const std::size_t body = fixture.find("<eoh>") + 5;
@@ -238,15 +247,22 @@ TEST(Cli, ALogOfManyPiecesGivesItsRecordsInOrder) {
   std::string csv;
   std::string wsjtx;
   for (int i = 0; i < kCopies; ++i) {
-    log += fixture.substr(body);
-    csv += csvRecords;
-    wsjtx += wsjtxLines;
+    // Calls of five characters, as in the fixture: a letter, then four digits.
+    const std::string digits = std::to_string(10000 + i % 10000).substr(1);
+    const std::string first = static_cast<char>('A' + i / 10000) + digits;
+    const std::string second = static_cast<char>('N' + i / 10000) + digits;
+    auto own = [&](const std::string& text) {
+      return Replaced(Replaced(text, "Q1AAA", first), "Q1BBB", second);
+    };
+    log += own(fixture.substr(body));
+    csv += own(csvRecords);
+    wsjtx += own(wsjtxLines);
   }
   TemporaryFolder out;
   const auto result = RunCli({"--wsjtx", out.Write("long.adi", log)}, out.Path());
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), csv);
-  EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"), wsjtx);
+  EXPECT_TRUE(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv") == csv);
+  EXPECT_TRUE(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG") == wsjtx);
 }
 
 TEST(Cli, AnswersUsageHelpAndVersion) {

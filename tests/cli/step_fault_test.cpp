@@ -55,10 +55,14 @@ struct Call {
   bool afterWsjtx = false;    // made once the WSJT-X log was in its place
 };
 
+// `count` contacts, each at a second of its own (a contact repeated is kept once).
 std::string Contacts(int count) {
   std::string log = "<EOH>\n";
   for (int i = 0; i < count; ++i) {
-    log += "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:6>123456 <STATION_CALLSIGN:5>Q2BBB\n";
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d%02d%02d", i / 3600 % 24, i / 60 % 60, i % 60);
+    log += "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:6>" + std::string(time) +
+           " <STATION_CALLSIGN:5>Q2BBB\n";
   }
   return log;
 }
