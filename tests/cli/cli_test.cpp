@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/process.h"
@@ -227,8 +227,16 @@ TEST(Cli, HandlesNamesFoldersAndCallsignsOutsideAnyCodePage) {
   EXPECT_EQ(written, (Names{csvName, "Ñ1ÅÆ_P WSJTX.LOG"}));
 }
 
+// Replaces every `from` in `text` with `to`, of the same length.
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 // Long enough to be read in several pieces converted side by side, with records that run over
-// lines and so over the pieces' ends.
+// lines and so over the pieces' ends. Each copy has calls of its own, so no contact is repeated.
 TEST(Cli, ALogOfManyPiecesGivesItsRecordsInOrder) {
   const std::string fixture = ReadBytes(Fixture("record-across-lines.adi"));
   const std::size_t body = fixture.find("<eoh>") + 5;
@@ -238,27 +246,23 @@ TEST(Cli, ALogOfManyPiecesGivesItsRecordsInOrder) {
   std::string log = fixture.substr(0, body);
   std::string csv;
   std::string wsjtx;
-  // Each copy's calls are its own, so that no contact is kept once only.
-  const auto withCalls = [](std::string text, int copy) {
-    char calls[6];
-    for (const std::string call : {"Q1AAA", "Q1BBB"}) {
-      std::snprintf(calls, sizeof calls, "%c%04X", call.back(), copy);
-      for (auto at = text.find(call); at != std::string::npos; at = text.find(call, at + 5)) {
-        text.replace(at, 5, calls);
-      }
-    }
-    return text;
-  };
   for (int i = 0; i < kCopies; ++i) {
-    log += withCalls(fixture.substr(body), i);
-    csv += withCalls(csvRecords, i);
-    wsjtx += withCalls(wsjtxLines, i);
+    // Calls of five characters, as in the fixture: a letter, then four digits.
+    const std::string digits = std::to_string(10000 + i % 10000).substr(1);
+    const std::string first = static_cast<char>('A' + i / 10000) + digits;
+    const std::string second = static_cast<char>('N' + i / 10000) + digits;
+    auto own = [&](const std::string& text) {
+      return Replaced(Replaced(text, "Q1AAA", first), "Q1BBB", second);
+    };
+    log += own(fixture.substr(body));
+    csv += own(csvRecords);
+    wsjtx += own(wsjtxLines);
   }
   TemporaryFolder out;
   const auto result = RunCli({"--wsjtx", out.Write("long.adi", log)}, out.Path());
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), csv);
-  EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"), wsjtx);
+  EXPECT_TRUE(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv") == csv);
+  EXPECT_TRUE(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG") == wsjtx);
 }
 
 TEST(Cli, AnswersUsageHelpAndVersion) {

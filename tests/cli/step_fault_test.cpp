@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +17,14 @@
 
 #include "support/process.h"
 #include "support/temporary_folder.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SANITIZED
+#endif
+#endif
 
 namespace adif2tabulon {
 namespace {
@@ -48,14 +55,14 @@ struct Call {
   bool afterWsjtx = false;    // made once the WSJT-X log was in its place
 };
 
+// `count` contacts, each at a second of its own (a contact repeated is kept once).
 std::string Contacts(int count) {
   std::string log = "<EOH>\n";
   for (int i = 0; i < count; ++i) {
-    // Calls of their own: the run keeps a contact it holds already only once.
-    char call[7];
-    std::snprintf(call, sizeof call, "Q%05d", i);
-    log += std::string("<CALL:6>") + call +
-           " <QSO_DATE:8>20240102 <TIME_ON:6>123456 <STATION_CALLSIGN:5>Q2BBB\n";
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d%02d%02d", i / 3600 % 24, i / 60 % 60, i % 60);
+    log += "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:6>" + std::string(time) +
+           " <STATION_CALLSIGN:5>Q2BBB\n";
   }
   return log;
 }
@@ -71,15 +78,15 @@ Files Snapshot(const fs::path& folder) {
 class StepFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef SANITIZED
+    GTEST_SKIP() << "a sanitizer's run-time makes calls of its own, not the same from run to run, "
+                    "so the k-th call would not be the same call each time";
+#endif
     if (!fs::exists(kStrace)) GTEST_SKIP() << "strace is not installed";
     if (RunProcess(kStrace, {"-qq", "-o", "/dev/null", "--", "/bin/true"}, folder.Path())
             .exitCode != 0) {
       GTEST_SKIP() << "strace cannot trace programs here";
     }
-    // LeakSanitizer stops the program's threads with ptrace, which strace holds already.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0").c_str(),
-           1);
     // The C library reads /proc/sys/vm/overcommit_memory the first time a thread's memory arena
     // shrinks, which happens at a moment the threads decide: with one arena the calls the
     // program makes, and so what the k-th call of a kind is, are the same in every run.
@@ -175,7 +182,7 @@ class StepFaultTest : public ::testing::Test {
     if (!call.output || call.closesFolder) {
       // Nothing written is at stake: the conversion may carry on to its end.
       if (result.exitCode == 0) {
-        EXPECT_EQ(now, converted) << call.line;
+        EXPECT_TRUE(now == converted) << "not the new logs after " << call.line;
         return;
       }
     }
@@ -186,12 +193,14 @@ class StepFaultTest : public ::testing::Test {
         << call.line << '\n'
         << result.err;
     ExpectWholeLogs(call, 0);
+    // A log already in its place when the call failed is the new one; any other, the earlier.
     if (now.count(kCsv)) {
-      EXPECT_EQ(now.at(kCsv), call.afterCsv ? converted.at(kCsv) : earlier.at(kCsv)) << call.line;
+      EXPECT_TRUE(now.at(kCsv) == (call.afterCsv ? converted : earlier).at(kCsv))
+          << kCsv << " at " << call.line;
     }
     if (now.count(kWsjtx)) {
-      EXPECT_EQ(now.at(kWsjtx), call.afterWsjtx ? converted.at(kWsjtx) : earlier.at(kWsjtx))
-          << call.line;
+      EXPECT_TRUE(now.at(kWsjtx) == (call.afterWsjtx ? converted : earlier).at(kWsjtx))
+          << kWsjtx << " at " << call.line;
     }
   }
 
