@@ -119,6 +119,24 @@ double StreamingReferenceSeconds(const fs::path& log, double csvShare, double ws
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double StreamingReferenceProcessSeconds(const fs::path& log, double csvShare, double wsjtxShare,
+                                        bool durable) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    try {
+      StreamingReferenceSeconds(log, csvShare, wsjtxShare, durable);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 double ProcessCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -153,6 +171,17 @@ const std::filesystem::path& LogOf(std::size_t contacts) {
   if (added) {
     entry->second = BenchFolder() / ("log-" + std::to_string(contacts) + ".adi");
     WriteGeneratedLog(entry->second, contacts);
+    PutOnDisk(entry->second);
+  }
+  return entry->second;
+}
+
+const std::filesystem::path& AdxLogOf(std::size_t contacts) {
+  static std::map<std::size_t, std::filesystem::path> logs;
+  auto [entry, added] = logs.try_emplace(contacts);
+  if (added) {
+    entry->second = BenchFolder() / ("log-" + std::to_string(contacts) + ".adx");
+    WriteGeneratedAdxLog(entry->second, contacts);
     PutOnDisk(entry->second);
   }
   return entry->second;

@@ -14,6 +14,8 @@ const std::filesystem::path& BenchFolder();
 
 // A log of `contacts` one-line contacts of about 300 bytes each, after a short header.
 const std::filesystem::path& LogOf(std::size_t contacts);
+// The same contacts as an ADX log, generated once per run.
+const std::filesystem::path& AdxLogOf(std::size_t contacts);
 
 // Inputs no logging program writes, which must still cost time and memory in proportion to
 // their size.
@@ -39,6 +41,11 @@ CliRun RunCli(const std::filesystem::path& log);
 // takes its name, and the folder after, as the converter does so that no power cut loses a log.
 double StreamingReferenceSeconds(const std::filesystem::path& log, double csvShare,
                                  double wsjtxShare, bool durable = false);
+
+// The same reference run as a process of its own, as the converter runs: the seconds from
+// starting it to its end, below 0 when it failed.
+double StreamingReferenceProcessSeconds(const std::filesystem::path& log, double csvShare,
+                                        double wsjtxShare, bool durable);
 
 // The user and system time this process has used so far: on a machine shared with other work,
 // a steadier measure of what a run costs than the time it takes.

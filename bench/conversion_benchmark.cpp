@@ -12,12 +12,15 @@
 // through 1 MiB buffers. x_durable_reference compares with the same reference flushing each file
 // to the disk before it takes its name, as the converter must. BM_HostileInput feeds the converter
 // growing inputs no logger writes (kind 0: one long line, 1: a line of tags, 2: only "<") and shows
-// time and memory per MB staying flat.
+// time and memory per MB staying flat. BM_AdxConversion converts the same contacts written as an
+// ADX (XML) log, one field a line, and gives its time as a multiple of the ADI log's (x_adi; the
+// ADI run's own time is adi_ms), the two run one after the other in each iteration.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 
@@ -75,6 +78,44 @@ void BM_Conversion(benchmark::State& state) {
   state.counters["x_durable_reference"] = durableRatio / state.iterations();
 }
 
+// The converter and the durable reference each as a whole process, one after the other in each
+// iteration, so that both meet the same load on a shared machine; read the median of
+// repetitions of x_reference_process.
+void BM_ConversionAgainstReferenceProcess(benchmark::State& state) {
+  const fs::path& log = LogOf(state.range(0));
+  std::vector<double> ratios;
+  double reference = 0;
+  const bool converted = TimeCliRuns(state, log, [&](const CliRun& run) {
+    const auto [csvShare, wsjtxShare] = OutputShares(log);
+    const double referenceSeconds =
+        StreamingReferenceProcessSeconds(log, csvShare, wsjtxShare, true);
+    reference += referenceSeconds;
+    ratios.push_back(run.seconds / referenceSeconds);
+  });
+  if (!converted) return;
+  double sum = 0;
+  for (const double ratio : ratios) sum += ratio;
+  state.counters["reference_ms"] = 1000 * reference / state.iterations();
+  state.counters["x_reference_process"] = sum / ratios.size();
+}
+
+void BM_AdxConversion(benchmark::State& state) {
+  const fs::path& adx = AdxLogOf(state.range(0));
+  const fs::path& adi = LogOf(state.range(0));
+  double ratio = 0;
+  double adiSeconds = 0;
+  const bool converted = TimeCliRuns(state, adx, [&](const CliRun& run) {
+    const CliRun adiRun = RunCli(adi);
+    adiSeconds += adiRun.seconds;
+    ratio += run.seconds / adiRun.seconds;
+  });
+  if (!converted) return;
+  state.SetBytesProcessed(state.iterations() * fs::file_size(adx));
+  state.counters["input_MB"] = MegaBytes(fs::file_size(adx));
+  state.counters["adi_ms"] = 1000 * adiSeconds / state.iterations();
+  state.counters["x_adi"] = ratio / state.iterations();
+}
+
 // Time and memory per MB stay flat as hostile inputs grow: nothing is worse than linear.
 void BM_HostileInput(benchmark::State& state) {
   const auto& log = HostileLogOf(static_cast<Hostile>(state.range(0)), state.range(1));
@@ -84,6 +125,13 @@ void BM_HostileInput(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Conversion)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ConversionAgainstReferenceProcess)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdxConversion)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_HostileInput)
     ->ArgNames({"kind", "MB"})

@@ -1,35 +1,71 @@
 #include "generated_log.h"
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace adif2tabulon::bench {
 namespace {
 
-std::string Field(const char* name, const std::string& value) {
-  std::string field = "<";
-  field += name;
-  field += ':';
-  field += std::to_string(value.size());
-  field += '>';
-  field += value;
-  field += ' ';
-  return field;
-}
+using Fields = std::vector<std::pair<const char*, std::string>>;
 
-// One contact of about 300 bytes, as a digital-mode logger writes it on one line.
-std::string Contact(std::size_t index) {
+// One contact of about 300 bytes as ADI, as a digital-mode logger writes it.
+Fields Contact(std::size_t index) {
   const std::string call = "Q" + std::to_string(index % 10) + "A" + std::to_string(index % 9973);
   const std::string report = (index % 2 ? "+" : "-") + std::to_string(10 + index % 20);
-  const std::string time = std::to_string(100000 + index % 135959);
-  return Field("CALL", call) + Field("GRIDSQUARE", "FN" + std::to_string(10 + index % 89)) +
-         Field("MODE", "FT8") + Field("RST_SENT", report) + Field("RST_RCVD", "-11") +
-         Field("QSO_DATE", "20230407") + Field("TIME_ON", time) +
-         Field("QSO_DATE_OFF", "20230407") + Field("TIME_OFF", time) + Field("BAND", "10m") +
-         Field("FREQ", "28.076249") + Field("STATION_CALLSIGN", "Q2BBB") +
-         Field("MY_GRIDSQUARE", "CN85QN") + Field("TX_PWR", "50") +
-         Field("COMMENT", "FT8  Sent: " + report + "  Rcvd: -11") +
-         Field("MY_RIG", "Transceiver 100") + Field("MY_ANTENNA", "Vertical") + "<EOR>";
+  // A real time of day, HHMMSS, as a logger writes it: a time that cannot be is warned of.
+  const std::size_t second = (10 * 3600 + index) % (24 * 3600);
+  char time[8];
+  std::snprintf(time, sizeof time, "%02zu%02zu%02zu", second / 3600, second / 60 % 60, second % 60);
+  return {{"CALL", call},
+          {"GRIDSQUARE", "FN" + std::to_string(10 + index % 89)},
+          {"MODE", "FT8"},
+          {"RST_SENT", report},
+          {"RST_RCVD", "-11"},
+          {"QSO_DATE", "20230407"},
+          {"TIME_ON", time},
+          {"QSO_DATE_OFF", "20230407"},
+          {"TIME_OFF", time},
+          {"BAND", "10m"},
+          {"FREQ", "28.076249"},
+          {"STATION_CALLSIGN", "Q2BBB"},
+          {"MY_GRIDSQUARE", "CN85QN"},
+          {"TX_PWR", "50"},
+          {"COMMENT", "FT8  Sent: " + report + "  Rcvd: -11"},
+          {"MY_RIG", "Transceiver 100"},
+          {"MY_ANTENNA", "Vertical"}};
+}
+
+// The contact on one line.
+std::string AdiContact(std::size_t index) {
+  std::string line;
+  for (const auto& [name, value] : Contact(index)) {
+    line += '<';
+    line += name;
+    line += ':';
+    line += std::to_string(value.size());
+    line += '>';
+    line += value;
+    line += ' ';
+  }
+  return line + "<EOR>";
+}
+
+// The contact as an ADX record, a field a line, as XML writers indent it.
+std::string AdxContact(std::size_t index) {
+  std::string record = "    <RECORD>\n";
+  for (const auto& [name, value] : Contact(index)) {
+    record += "      <";
+    record += name;
+    record += '>';
+    record += value;
+    record += "</";
+    record += name;
+    record += ">\n";
+  }
+  return record + "    </RECORD>\n";
 }
 
 }  // namespace
@@ -37,7 +73,16 @@ std::string Contact(std::size_t index) {
 void WriteGeneratedLog(const std::filesystem::path& file, std::size_t contacts) {
   std::ofstream log(file, std::ios::binary);
   log << "Benchmark log\n<ADIF_VER:5>3.1.4 <PROGRAMID:5>bench <EOH>\n";
-  for (std::size_t i = 0; i < contacts; ++i) log << Contact(i) << '\n';
+  for (std::size_t i = 0; i < contacts; ++i) log << AdiContact(i) << '\n';
+}
+
+void WriteGeneratedAdxLog(const std::filesystem::path& file, std::size_t contacts) {
+  std::ofstream log(file, std::ios::binary);
+  log << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n"
+         "    <ADIF_VER>3.1.4</ADIF_VER>\n    <PROGRAMID>bench</PROGRAMID>\n  </HEADER>\n"
+         "  <RECORDS>\n";
+  for (std::size_t i = 0; i < contacts; ++i) log << AdxContact(i);
+  log << "  </RECORDS>\n</ADX>\n";
 }
 
 }  // namespace adif2tabulon::bench

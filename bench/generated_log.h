@@ -9,4 +9,7 @@ namespace adif2tabulon::bench {
 // a digital-mode logger writes it.
 void WriteGeneratedLog(const std::filesystem::path& file, std::size_t contacts);
 
+// Writes the same contacts as an ADX (XML) log, one field a line.
+void WriteGeneratedAdxLog(const std::filesystem::path& file, std::size_t contacts);
+
 }  // namespace adif2tabulon::bench

@@ -26,18 +26,24 @@ constexpr std::string_view kProgram = "adif2tabulon-cli";
 constexpr std::string_view kVersion = "1.0.0";
 constexpr std::string_view kUsage =
     "Usage: adif2tabulon-cli [--wsjtx] [--output-dir DIR] FILE...\n"
-    "Converts ADIF logs (.adi) into a CSV log for the Tabulon log program.\n"
+    "Converts ADIF logs (.adi, or ADX XML logs, .adx) into a CSV log for the Tabulon log\n"
+    "program.\n"
     "The FILEs are converted one after another into one run, as if each were chosen in the\n"
     "window; then \"Tabulon_local_log CALLSIGN.csv\" is written into DIR (default: the current\n"
     "folder), and with --wsjtx also \"CALLSIGN WSJTX.LOG\". CALLSIGN is the STATION_CALLSIGN\n"
-    "of the last contact that has one; without one the names are \"Tabulon_local_log .csv\"\n"
-    "and \" WSJTX.LOG\". A FILE of - is read from standard input.\n"
+    "(or OPERATOR) of the last contact that has one; without one the names are\n"
+    "\"Tabulon_local_log .csv\" and \" WSJTX.LOG\". A FILE of - is read from standard input.\n"
+    "\n"
+    "A contact is kept once: one the log holds already (from an earlier FILE, or earlier in\n"
+    "the same FILE) is not added again.\n"
     "\n"
     "Each path written is printed on standard output. Standard error tells, for each FILE,\n"
-    "how many contacts were kept and how many records were left out for having no date,\n"
-    "with a warning for a FILE that gave no contacts. The exit status is 0 when the logs\n"
-    "were written, 1 after a file or conversion error (nothing is written then, or only the\n"
-    "CSV log when the WSJT-X log fails), 2 after a usage error.\n"
+    "how many contacts were kept, how many were in the log already and how many records\n"
+    "were left out for having no date, with a warning for a FILE that gave no contacts and\n"
+    "for dates and times of contacts that cannot be (20240231, 2460), which are written as\n"
+    "they stand. The exit status is 0 when the logs were written, 1 after a file or\n"
+    "conversion error (nothing is written then, or only the CSV log when the WSJT-X log\n"
+    "fails), 2 after a usage error.\n"
     "\n"
     "  --wsjtx            also write the WSJT-X format log\n"
     "  --output-dir DIR   write the logs into DIR\n"
@@ -130,7 +136,8 @@ std::string ReadStandardInput() {
   while ((count = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0) {
     bytes.append(buffer.data(), count);
   }
-  if (std::ferror(stdin)) throw IoErrorFor(errno != 0 ? errno : EIO);
+  if (std::ferror(stdin))
+    throw IoErrorFor(files::SystemError::FromCLibrary(errno != 0 ? errno : EIO));
   return bytes;
 }
 
@@ -165,10 +172,18 @@ std::string Counted(std::size_t count, std::string_view thing) {
 
 void ReportWhatItGave(std::string_view name, const LoadSummary& summary) {
   std::cerr << kProgram << ": " << name << ": " << Counted(summary.keptRecords, "contact")
-            << " kept, " << Counted(summary.undatedRecords, "record")
-            << " skipped for having no date\n";
-  if (summary.keptRecords == 0) {
+            << " kept, " << summary.repeatedRecords << " already in the log, "
+            << Counted(summary.undatedRecords, "record") << " skipped for having no date\n";
+  if (summary.keptRecords == 0 && summary.repeatedRecords == 0) {
     std::cerr << kProgram << ": warning: " << name << " gave no contacts\n";
+  }
+  for (const std::string& warning : summary.warnings) {
+    std::cerr << kProgram << ": warning: " << warning << '\n';
+  }
+  if (summary.warningCount > summary.warnings.size()) {
+    const std::size_t more = summary.warningCount - summary.warnings.size();
+    std::cerr << kProgram << ": warning: " << name << ": " << more << " more "
+              << (more == 1 ? "date or time that is" : "dates or times that are") << " not real\n";
   }
 }
 

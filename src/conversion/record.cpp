@@ -31,10 +31,16 @@ enum Tag : std::size_t {
   kMyGridsquare,
   kMyRig,
   kMyAntenna,
+  kColumnCount,
+  // Fields that stand in for an empty one above.
+  kOperator = kColumnCount,
+  kCommentIntl,
+  kMyRigIntl,
+  kMyAntennaIntl,
   kTagCount
 };
 
-static_assert(kTagCount == CsvRecord::kFieldCount);
+static_assert(kColumnCount == CsvRecord::kFieldCount);
 
 constexpr std::array<std::string_view, kTagCount> kTagNames = {"QSO_DATE",
                                                                "TIME_ON",
@@ -51,13 +57,17 @@ constexpr std::array<std::string_view, kTagCount> kTagNames = {"QSO_DATE",
                                                                "STATION_CALLSIGN",
                                                                "MY_GRIDSQUARE",
                                                                "MY_RIG",
-                                                               "MY_ANTENNA"};
+                                                               "MY_ANTENNA",
+                                                               "OPERATOR",
+                                                               "COMMENT_INTL",
+                                                               "MY_RIG_INTL",
+                                                               "MY_ANTENNA_INTL"};
 
 constexpr std::size_t kShortestTagName = 4;
 constexpr std::size_t kLongestTagName = 16;
 
 // The tags whose names have each length, ended by kTagCount.
-constexpr std::size_t kMostTagsOfOneLength = 4;
+constexpr std::size_t kMostTagsOfOneLength = 5;
 constexpr auto kTagsOfLength = [] {
   std::array<std::array<std::size_t, kMostTagsOfOneLength + 1>, kLongestTagName + 1> tags{};
   for (auto& ofLength : tags) ofLength.fill(kTagCount);
@@ -193,14 +203,34 @@ class TagPositions {
   std::size_t marker_ = std::string_view::npos;
 };
 
+// The field whose value stands in for a column's empty one: ADIF names the logging station by
+// OPERATOR when STATION_CALLSIGN is absent, and keeps text that is not ASCII in the _INTL twins,
+// which some programs write alone.
+constexpr Tag StandIn(std::size_t column) {
+  switch (column) {
+    case kStationCallsign:
+      return kOperator;
+    case kComment:
+      return kCommentIntl;
+    case kMyRig:
+      return kMyRigIntl;
+    case kMyAntenna:
+      return kMyAntennaIntl;
+    default:
+      return kTagCount;
+  }
+}
+
 // The values of a record's fields, read in column order, so that a record with two bad lengths
 // reports the earlier one; the first is the date, or the end date when the record has no date.
-std::array<std::string_view, kTagCount> ValuesOf(const TagPositions& tags) {
-  std::array<std::string_view, kTagCount> values;
+// A stand-in is read only when its column's own field gives nothing.
+std::array<std::string_view, kColumnCount> ValuesOf(const TagPositions& tags) {
+  std::array<std::string_view, kColumnCount> values;
   values[kQsoDate] = tags.Value(kQsoDate);
   if (values[kQsoDate].empty()) values[kQsoDate] = tags.Value(kQsoDateOff);
-  for (std::size_t tag = kTimeOn; tag < kTagCount; ++tag) {
+  for (std::size_t tag = kTimeOn; tag < kColumnCount; ++tag) {
     values[tag] = tags.Value(static_cast<Tag>(tag));
+    if (values[tag].empty() && StandIn(tag) != kTagCount) values[tag] = tags.Value(StandIn(tag));
   }
   return values;
 }
@@ -329,6 +359,10 @@ void CsvRecord::Take(std::string_view line,
                      const std::array<std::string_view, kFieldCount>& values) {
   regrouped_ = {DateForm(values[kQsoDate]), TimeForm(values[kTimeOn]),
                 DateForm(values[kQsoDateOff]), TimeForm(values[kTimeOff])};
+  // The end date standing in for the date is the very same text, not an equal copy.
+  const bool ownDate = values[kQsoDate].data() != values[kQsoDateOff].data();
+  written_ = {ownDate ? values[kQsoDate] : std::string_view(), values[kTimeOn], values[kQsoDateOff],
+              values[kTimeOff]};
   std::copy(values.begin() + kCall, values.end(), values_.begin() + kCall);
   // Every value is taken from the line, so a line without a comma or a quote, as nearly every line
   // is, needs no value looked at for them.

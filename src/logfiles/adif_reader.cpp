@@ -2,24 +2,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <deque>
-#include <exception>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "conversion/record.h"
-#include "conversion/text.h"
 #include "files/files.h"
-#include "files/memory.h"
+#include "logfiles/converting_threads.h"
 #include "logfiles/io_error.h"
 #include "logfiles/line_reader.h"
+#include "logfiles/log_text.h"
+#include "logfiles/piece_conversion.h"
 
 namespace adif2tabulon {
 namespace {
@@ -33,344 +28,6 @@ constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 // this many pieces; a longer one is read to its end for the answer and then again from its start.
 constexpr std::size_t kUndecidedPieces = 32;
 
-enum class Layout { kRecordPerLine, kMarkedRecords };
-
-// Record text not yet ended by a marker, and the line its first visible character stands on
-// (0 while it has none).
-struct OpenText {
-  std::string text;
-  std::size_t line = 0;
-};
-
-// What one piece of a log gave. Line numbers count from the piece's first line.
-struct PieceRecords {
-  RecordChunk records;
-  std::size_t undated = 0;
-  std::string callsign;  // of the last record that had one
-  // Marked records only: the text before the piece's first marker, which ends the record begun
-  // before the piece (absent when the piece holds no marker), and the text after its last one.
-  std::optional<OpenText> head;
-  OpenText tail;
-  // Conversion stops at the first error; the records before it are kept for the record box.
-  std::optional<ConversionError> error;
-  std::size_t errorLine = 0;
-  std::size_t lineCount = 0;
-  bool inputEnded = false;  // a Ctrl-Z first in a line
-  LogPiece piece;           // the piece converted, for its memory to be used again
-};
-
-// A piece and what converting it needs to know of the pieces before it.
-struct PieceJob {
-  LogPiece piece;
-  bool inHeader;        // no marker stood before the piece
-  RecordChunk records;  // empty, to convert into: memory an earlier piece used, where there is some
-};
-
-bool HasVisibleCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char byte) { return !IsSpaceOrControl(byte); });
-}
-
-// Room for the records of a piece in fresh memory; memory an earlier piece used is kept as it is,
-// since growing it to the byte would mean fresh memory, and a page fault per page, again.
-void ReserveFor(std::string_view pieceText, RecordChunk& records) {
-  if (records.Room() == 0) records.Reserve(pieceText.size());
-}
-
-// Keeps a converted record in `piece` when it has a date.
-void Keep(const CsvRecord& record, PieceRecords& piece) {
-  if (!record.StationCallsign().empty()) piece.callsign = record.StationCallsign();
-  if (record.HasDate()) {
-    record.WriteTo(piece.records.AddRecord(record.Size(), record.WsjtxSize()));
-  } else if (!record.IsEmpty()) {
-    ++piece.undated;  // a contact without a date; a header or a remark has no values at all
-  }
-}
-
-// Converts one record's text into `piece`, keeping it when it has a date. Throws ConversionError.
-void ConvertInto(std::string_view text, PieceRecords& piece) { Keep(CsvRecord(text), piece); }
-
-PieceRecords ConvertLines(const LogPiece& piece, RecordChunk&& records) {
-  PieceRecords result;
-  result.records = std::move(records);
-  ReserveFor(piece.Text(), result.records);
-  LineSplitter lines(piece.Text());
-  try {
-    while (auto line = lines.Next()) {
-      if (!line->empty()) ConvertInto(*line, result);
-    }
-  } catch (const ConversionError& error) {
-    result.error = error;
-    result.errorLine = lines.LineCount();
-  }
-  result.lineCount = lines.LineCount();
-  result.inputEnded = lines.InputEnded();
-  return result;
-}
-
-// Gathers the text between markers, which may run over many lines, and converts each record.
-class MarkedPiece {
- public:
-  MarkedPiece(std::string_view text, bool inHeader, RecordChunk&& records)
-      : lines_(text), inHeader_(inHeader) {
-    result_.records = std::move(records);
-    ReserveFor(text, result_.records);
-  }
-
-  PieceRecords ConvertAll() && {
-    try {
-      while (auto line = lines_.Next()) {
-        ConvertLine(*line);
-        if (Exact() || recordLine_ != 0) Own() += ' ';  // the line end inside a record
-      }
-    } catch (const ConversionError& error) {
-      result_.error = error;
-      result_.errorLine = recordLine_;
-    }
-    result_.tail = {std::string(Text()), recordLine_};
-    result_.lineCount = lines_.LineCount();
-    result_.inputEnded = lines_.InputEnded();
-    return std::move(result_);
-  }
-
- private:
-  void ConvertLine(std::string_view line) {
-    for (;;) {
-      if (ConvertRecordOnLine(line)) continue;
-      const std::size_t endOfRecord = FindIgnoringCase(line, kEndOfRecord);
-      std::size_t end = endOfRecord;
-      std::size_t markerLength = kEndOfRecord.size();
-      if (inHeader_) {
-        const std::size_t endOfHeader = FindIgnoringCase(line.substr(0, end), kEndOfHeader);
-        if (endOfHeader != std::string_view::npos) {
-          end = endOfHeader;
-          markerLength = kEndOfHeader.size();
-        }
-      }
-      if (end == std::string_view::npos) {
-        AddText(line);
-        return;
-      }
-      AddText(line.substr(0, end));
-      FinishRecord();
-      inHeader_ = false;
-      line.remove_prefix(end + markerLength);
-    }
-  }
-
-  // Converts a record that starts on the line and ends on it, the usual case, while its end is
-  // looked for, and takes it and its marker off the line; false, changing nothing, for any other.
-  bool ConvertRecordOnLine(std::string_view& line) {
-    if (Exact() || recordLine_ != 0 || line.empty()) return false;
-    recordLine_ = lines_.LineCount();  // for a record that fails
-    const CsvRecord record(line,
-                           inHeader_ ? RecordEnd::kEndOfRecordOrHeader : RecordEnd::kEndOfRecord);
-    recordLine_ = 0;
-    if (!record.Ended()) return false;
-    Keep(record, result_);
-    inHeader_ = false;
-    line.remove_prefix(record.EndsAt());
-    return true;
-  }
-
-  // The record before the piece's first marker began in an earlier piece, so its text is kept
-  // byte for byte; every later one is converted here, where only its visible part matters.
-  bool Exact() const { return !result_.head; }
-
-  void AddText(std::string_view text) {
-    const bool visible = recordLine_ != 0 || HasVisibleCharacter(text);
-    if (recordLine_ == 0 && visible) recordLine_ = lines_.LineCount();
-    if (Exact()) {
-      Own() += text;
-    } else if (recordLine_ != 0 && !owned_ && view_.empty()) {
-      // Spaces and control characters before the first visible one are stripped anyway, so a
-      // record on one line can be converted where it stands.
-      view_ = text;
-    } else if (recordLine_ != 0) {
-      Own() += text;
-    }
-  }
-
-  std::string& Own() {
-    if (!owned_) {
-      text_.assign(view_);
-      view_ = {};
-      owned_ = true;
-    }
-    return text_;
-  }
-
-  std::string_view Text() const { return owned_ ? std::string_view(text_) : view_; }
-
-  void FinishRecord() {
-    if (Exact()) {
-      result_.head = OpenText{std::string(Text()), recordLine_};
-    } else if (recordLine_ != 0) {
-      ConvertInto(Text(), result_);
-    }
-    text_.clear();
-    view_ = {};
-    owned_ = false;
-    recordLine_ = 0;
-  }
-
-  LineSplitter lines_;
-  bool inHeader_;
-  PieceRecords result_;
-  std::string text_;
-  std::string_view view_;
-  bool owned_ = false;
-  std::size_t recordLine_ = 0;
-};
-
-PieceRecords ConvertPiece(Layout layout, PieceJob job) {
-  PieceRecords records =
-      layout == Layout::kRecordPerLine
-          ? ConvertLines(job.piece, std::move(job.records))
-          : MarkedPiece(job.piece.Text(), job.inHeader, std::move(job.records)).ConvertAll();
-  records.piece = std::move(job.piece);
-  return records;
-}
-
-struct Markers {
-  bool endOfRecord = false;
-  bool any = false;  // an end-of-record or end-of-header marker
-  bool inputEnded = false;
-};
-
-// The markers in a piece's lines, up to the first end-of-record marker.
-Markers FindMarkers(std::string_view text) {
-  Markers found;
-  LineSplitter lines(text);
-  while (auto line = lines.Next()) {
-    if (FindIgnoringCase(*line, kEndOfRecord) != std::string_view::npos) {
-      found.endOfRecord = found.any = true;
-      return found;
-    }
-    if (!found.any) found.any = FindIgnoringCase(*line, kEndOfHeader) != std::string_view::npos;
-  }
-  found.inputEnded = lines.InputEnded();
-  return found;
-}
-
-// Threads that take pieces to convert, one after another: started once for a log rather than once
-// for each of its pieces, since starting a thread costs a good part of converting a piece.
-class ConvertingThreads {
- public:
-  explicit ConvertingThreads(std::size_t count) : count_(count) {}
-  ConvertingThreads(const ConvertingThreads&) = delete;
-  ConvertingThreads& operator=(const ConvertingThreads&) = delete;
-
-  // Pieces not yet begun are dropped; the ones being converted are finished first.
-  ~ConvertingThreads() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-      waiting_.clear();
-    }
-    wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-
-  std::future<PieceRecords> Convert(std::packaged_task<PieceRecords()> task) {
-    std::future<PieceRecords> records = task.get_future();
-    Add(std::packaged_task<void()>([task = std::move(task)]() mutable { task(); }));
-    return records;
-  }
-
-  // Has memory given its pages while pieces are converted, rather than by the thread that
-  // writes to it first; pages it already has are left alone.
-  void Prepare(std::span<char> memory) {
-    if (memory.empty() || threads_.empty()) return;
-    Add(std::packaged_task<void()>(
-        [memory] { files::PrepareForWriting(memory.data(), memory.size()); }));
-  }
-
- private:
-  void Add(std::packaged_task<void()> task) {
-    if (threads_.empty()) {
-      for (std::size_t i = 0; i < count_; ++i) threads_.emplace_back([this] { Work(); });
-    }
-    {
-      const std::lock_guard lock(mutex_);
-      waiting_.push_back(std::move(task));
-    }
-    wake_.notify_one();
-  }
-
-  void Work() {
-    for (;;) {
-      std::packaged_task<void()> task;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-        if (stopping_) return;
-        task = std::move(waiting_.front());
-        waiting_.pop_front();
-      }
-      task();  // an exception is kept in the task's future
-    }
-  }
-
-  std::size_t count_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::packaged_task<void()>> waiting_;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
-};
-
-// Converts the pieces `nextJob` gives on every core, each on its own, and hands their records to
-// `join` in the log's order until it returns false. Joining in order makes the first failure
-// joined the one a single pass would meet first; a piece that cannot be read fails in its turn.
-// After each join, the memory `joinsAhead` gives, which the next joins copy records into, is given
-// its pages on the converting threads: when the system has to gather free memory for them, it is
-// not this thread, the one that reads and joins, that waits.
-template <typename NextJob, typename Convert, typename Join, typename JoinsAhead>
-void ConvertInParallel(NextJob nextJob, Convert convert, Join join, JoinsAhead joinsAhead) {
-  const std::size_t width = std::max(1u, std::thread::hardware_concurrency());
-  ConvertingThreads threads(width);
-  // A piece waits for each thread, so that none stands idle while this one reads and joins.
-  const std::size_t inFlight = 2 * width;
-  std::deque<std::future<PieceRecords>> converting;
-  // One piece is read ahead, so that the last one, and a short log's only one, is converted on
-  // this thread when nothing else is left to do.
-  std::optional<PieceJob> next;
-  std::exception_ptr unreadable;
-  auto readNext = [&] {
-    try {
-      next = nextJob();
-    } catch (...) {
-      unreadable = std::current_exception();
-      next.reset();
-    }
-  };
-  readNext();
-  for (;;) {
-    while (next && converting.size() < inFlight) {
-      PieceJob job = std::move(*next);
-      readNext();
-      std::packaged_task<PieceRecords()> task(
-          [&convert, job = std::move(job)]() mutable { return convert(std::move(job)); });
-      if (!next && !unreadable && converting.empty()) {
-        converting.push_back(task.get_future());
-        task();  // the only piece left: nothing else for this thread to do meanwhile
-      } else {
-        converting.push_back(threads.Convert(std::move(task)));
-      }
-    }
-    if (unreadable) {
-      std::promise<PieceRecords> failed;
-      failed.set_exception(std::exchange(unreadable, nullptr));
-      converting.push_back(failed.get_future());
-    }
-    if (converting.empty()) return;
-    PieceRecords records = converting.front().get();
-    converting.pop_front();
-    if (!join(std::move(records))) return;
-    threads.Prepare(joinsAhead());
-  }
-}
-
 // The records of one file, held apart from the run state until the whole file has converted.
 class PendingConversion {
  public:
@@ -378,7 +35,15 @@ class PendingConversion {
       : state_(state),
         recordBox_(recordBox),
         fileName_(fileName),
-        callsign_(state.StationCallsign) {}
+        callsign_(state.StationCallsign),
+        firstNumber_(state.ConvertedLines.size()) {}
+  PendingConversion(const PendingConversion&) = delete;
+  PendingConversion& operator=(const PendingConversion&) = delete;
+
+  // A file that failed marks none of its records as held by the run.
+  ~PendingConversion() {
+    if (!committed_) state_.Contacts.ForgetFrom(firstNumber_);
+  }
 
   // Takes a copy of the next piece's records; false once the input has ended.
   bool Join(const PieceRecords& piece) {
@@ -391,9 +56,9 @@ class PendingConversion {
         record.line = Global(piece.head->line);
       }
       record.text += piece.head->text;
-      ConvertCarried(record);
+      Close(record);
     }
-    Keep(piece);
+    Take(piece, linesBefore_);
     carried_.text += piece.tail.text;
     if (carried_.line == 0) carried_.line = Global(piece.tail.line);
     linesBefore_ += piece.lineCount;
@@ -409,10 +74,12 @@ class PendingConversion {
   }
 
   LoadSummary Commit() {
-    ConvertCarried(carried_);  // text after the last marker
-    const LoadSummary summary{records_.size(), undated_};
+    Close(carried_);  // text after the last marker
+    const LoadSummary summary{records_.size(), undated_, repeated_, std::move(warnings_),
+                              warningCount_};
     state_.ConvertedLines.Append(std::move(records_));
     state_.StationCallsign = callsign_;
+    committed_ = true;
     return summary;
   }
 
@@ -421,23 +88,74 @@ class PendingConversion {
     return pieceLine == 0 ? 0 : linesBefore_ + pieceLine;
   }
 
-  void ConvertCarried(const OpenText& record) {
+  // Converts a record whose text the pieces joined so far have ended.
+  void Close(const OpenText& record) {
     if (record.line == 0) return;  // converting spaces and control characters changes nothing
     PieceRecords converted;
     try {
-      ConvertInto(record.text, converted);
+      converted.Convert(record.text, record.line);
     } catch (const ConversionError& error) {
       throw RecordError(error, record.line, fileName_);
     }
-    Keep(converted);
+    Take(converted, 0);  // its line counts from the log's start already
   }
 
-  void Keep(const PieceRecords& piece) {
-    Show(piece.records);
-    records_.Append(piece.records);
+  // Takes a copy of the records of a piece whose lines follow `linesBefore` lines of the log, and
+  // passes on its error after them.
+  void Take(const PieceRecords& piece, std::size_t linesBefore) {
+    Show(piece.records);  // all the file holds, also what the run holds already
+    AddNew(piece.records, piece.hashes);
+    Warn(piece.warnings, linesBefore);
     undated_ += piece.undated;
     if (!piece.callsign.empty()) callsign_ = piece.callsign;
     if (piece.error) throw RecordError(*piece.error, Global(piece.errorLine), fileName_);
+  }
+
+  // Adds the records the run does not hold yet, nor this file before them.
+  void AddNew(const RecordChunk& records, const std::vector<RecordIndex::Hash>& hashes) {
+    constexpr std::size_t kLookAhead = 8;
+    RecordIndex& index = state_.Contacts;
+    newInPiece_.clear();
+    const auto recordAt = [&](std::size_t number) {
+      if (number < firstNumber_) return state_.RecordAt(number);
+      number -= firstNumber_;
+      if (number < records_.size()) return records_[number];
+      return records[newInPiece_[number - records_.size()]];
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (i + kLookAhead < records.size()) index.Prefetch(hashes[i + kLookAhead]);
+      const std::size_t number = firstNumber_ + records_.size() + newInPiece_.size();
+      if (index.Insert(records[i], hashes[i], number, recordAt)) {
+        newInPiece_.push_back(i);
+      } else {
+        ++repeated_;
+      }
+    }
+    if (newInPiece_.size() == records.size()) {
+      records_.Append(records);
+      return;
+    }
+    RecordChunk fresh;
+    for (const std::size_t i : newInPiece_) {
+      const std::string_view record = records[i];
+      std::copy(record.begin(), record.end(), fresh.AddRecord(record.size(), records.WsjtxSize(i)));
+    }
+    records_.Append(fresh);
+  }
+
+  // Keeps the warnings about records the piece adds: one the run holds already was warned of
+  // when it was added.
+  void Warn(const std::vector<PieceWarning>& warnings, std::size_t linesBefore) {
+    auto added = newInPiece_.begin();
+    for (const PieceWarning& warning : warnings) {
+      added = std::lower_bound(added, newInPiece_.end(), warning.record);
+      if (added == newInPiece_.end() || *added != warning.record) continue;
+      if (warnings_.size() < LoadSummary::kWarningsShown) {
+        warnings_.push_back("Line " + std::to_string(linesBefore + warning.line) + " of " +
+                            std::string(fileName_) + ": " + warning.Text());
+      }
+      ++warningCount_;
+    }
   }
 
   void Show(const RecordChunk& records) {
@@ -458,6 +176,12 @@ class PendingConversion {
   std::string_view fileName_;
   std::string callsign_;
   RecordStore records_;
+  std::size_t firstNumber_;              // the number the run's next record takes
+  std::vector<std::size_t> newInPiece_;  // the records of the piece being joined that are new
+  std::size_t repeated_ = 0;
+  std::vector<std::string> warnings_;
+  std::size_t warningCount_ = 0;
+  bool committed_ = false;
   std::size_t undated_ = 0;
   OpenText carried_;  // marked records: the record the pieces joined so far leave open
   std::size_t linesBefore_ = 0;
@@ -485,15 +209,14 @@ Layout FindLayout(std::istream& input, std::istream::pos_type start, std::size_t
     if (markers.endOfRecord || markers.inputEnded) break;
   }
   input.clear();
-  if (!input.seekg(start)) throw IoErrorFor(EIO);
+  if (!input.seekg(start)) throw IoErrorFor(files::SystemError::FromCLibrary(EIO));
   pieces = std::make_unique<LogPieces>(input, pieceSize);
   return layout;
 }
 
 }  // namespace
 
-RecordError::RecordError(const ConversionError& error, std::size_t lineNumber,
-                         std::string_view fileName)
+RecordError::RecordError(const Error& error, std::size_t lineNumber, std::string_view fileName)
     : Error(error.DisplayText() + "\nLine " + std::to_string(lineNumber) + " of " +
             std::string(fileName)) {}
 
@@ -502,8 +225,9 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
   return LoadAdifStream(input, fileName, state, recordBox, kPieceSize);
 }
 
-LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                           RecordBox& recordBox, std::size_t pieceSize) {
+// Reads ADI text; LoadAdifStream first makes ADI text of a log in another form.
+static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, RunState& state,
+                               RecordBox& recordBox, std::size_t pieceSize) {
   const auto start = input.tellg();
   auto pieces = std::make_unique<LogPieces>(input, pieceSize);
   std::deque<LogPiece> held;
@@ -545,9 +269,20 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
   return conversion.Commit();
 }
 
+LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
+                           RecordBox& recordBox, std::size_t pieceSize) {
+  LogText text(input, fileName);
+  return LoadAdiText(text.Adi(), fileName, state, recordBox, pieceSize);
+}
+
 LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox) {
   recordBox.ClearRecords();
-  const auto file = files::OpenLogForReading(fileName);
+  std::unique_ptr<std::istream> file;
+  try {
+    file = files::OpenLogForReading(fileName);
+  } catch (const files::SystemError& error) {
+    throw IoErrorFor(error);
+  }
   return LoadAdifStream(*file, files::FileNameOf(fileName), state, recordBox);
 }
 

@@ -4,6 +4,7 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/errors.h"
 #include "logfiles/window_operations.h"
@@ -11,11 +12,11 @@
 
 namespace adif2tabulon {
 
-// A conversion error together with where it happened: the error's own text, then the line
-// "Line N of NAME".
+// A conversion error, or an ADX log's XML error, together with where it happened: the error's
+// own text, then the line "Line N of NAME".
 class RecordError : public Error {
  public:
-  RecordError(const ConversionError& error, std::size_t lineNumber, std::string_view fileName);
+  RecordError(const Error& error, std::size_t lineNumber, std::string_view fileName);
   std::string DisplayText() const override { return what(); }
 };
 
@@ -24,10 +25,20 @@ class RecordError : public Error {
 struct LoadSummary {
   std::size_t keptRecords = 0;
   std::size_t undatedRecords = 0;
+  // Contacts left out because the run held an equal record already (from an earlier file, or
+  // earlier in this one).
+  std::size_t repeatedRecords = 0;
+  // Dates and times of the contacts kept that name no real day or time of day, each as
+  // "Line N of NAME: QSO_DATE 20240231 is not a date": the first kWarningsShown of them, and how
+  // many there were in all. The contacts are kept as they are.
+  static constexpr std::size_t kWarningsShown = 10;
+  std::vector<std::string> warnings;
+  std::size_t warningCount = 0;
 };
 
 // Reads the ADIF log `fileName` into `state`: clears the record box, converts every record, and
-// appends those with a date to `state.ConvertedLines` and to the record box. The station callsign
+// appends those with a date to the record box and, unless the run holds an equal record already,
+// to `state.ConvertedLines`. The station callsign
 // moves to that of the last record that has one.
 // A file holding an end-of-record marker "<EOR>" (any case) is read record by record: the text
 // before "<EOH>" is the header, each "<EOR>" ends a record, and line ends inside a record read as
@@ -36,6 +47,9 @@ struct LoadSummary {
 // was converted before the failure). Throws IoError when the file cannot be opened or read, and
 // RecordError for a length that is not an integer.
 LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox);
+
+// A log is read as ADI, as UTF-16 ADI or as ADX (XML) by its first bytes, whatever its name
+// (see log_text.h); an ADX log that is not well-formed XML fails with a RecordError.
 
 // The same for a log already open as `input`, which must be able to seek back to where it stands.
 // `fileName` names the log in error messages. The record box is not cleared.

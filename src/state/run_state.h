@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "state/record_index.h"
 #include "state/record_store.h"
 
 namespace adif2tabulon {
@@ -9,12 +12,23 @@ namespace adif2tabulon {
 // What one run of the program remembers between conversions. It only grows: every conversion
 // appends its kept records, so the CSV log of a run holds the records of all files converted in it.
 struct RunState {
-  // Every CSV record kept since the state was created, in the order kept, duplicates included.
+  // Every CSV record kept since the state was created, in the order kept. A conversion adds a
+  // record only when no equal one is here, so that a log converted twice, or two logs holding
+  // the same contacts, give each contact once.
   RecordStore ConvertedLines;
+  // The records of ConvertedLines by their text, numbered as there.
+  RecordIndex Contacts;
   // The station callsign of the last record that had one; names the output files.
   std::string StationCallsign;
   // The folder the output files go to, ending in a separator.
   std::string WorkFolder;
+
+  // Appends `record` to ConvertedLines and indexes it, unless an equal record is there already:
+  // then it returns false and changes nothing.
+  bool AddContact(std::string_view record);
+
+  // The text of record `number` of ConvertedLines.
+  std::string_view RecordAt(std::size_t number) const { return ConvertedLines[number]; }
 
   // A fresh state writing to the process's current folder.
   static RunState Create();

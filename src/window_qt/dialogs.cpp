@@ -12,7 +12,7 @@ std::optional<std::string> QtOpenDialog::Execute(const std::string& initialFolde
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilters(
-      {QFileDialog::tr("ADIF files (*.adi *.adif)"), QFileDialog::tr("All files (*)")});
+      {QFileDialog::tr("ADIF files (*.adi *.adif *.adx)"), QFileDialog::tr("All files (*)")});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return FileSystemBytes(dialog.selectedFiles().front());
 }

@@ -22,7 +22,7 @@ constexpr DWORD kPathRoom = 32768;
 std::optional<std::string> Win32OpenDialog::Execute(const std::string& initialFolder) {
   // The same choices as the Linux window; pairs of caption and pattern, ended by two NULs.
   static constexpr wchar_t kFilters[] =
-      L"ADIF files (*.adi, *.adif)\0*.adi;*.adif\0All files (*.*)\0*.*\0";
+      L"ADIF files (*.adi, *.adif, *.adx)\0*.adi;*.adif;*.adx\0All files (*.*)\0*.*\0";
   const std::wstring folder = files::Utf16(initialFolder);
   std::wstring path(kPathRoom, L'\0');
   OPENFILENAMEW dialog{};

@@ -42,8 +42,8 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
     const char* fileCallsign;
     const char* counts;
   };
-  const char* one = "1 contact kept, 0 records skipped for having no date";
-  const char* two = "2 contacts kept, 0 records skipped for having no date";
+  const char* one = "1 contact kept, 0 already in the log, 0 records skipped for having no date";
+  const char* two = "2 contacts kept, 0 already in the log, 0 records skipped for having no date";
   const Case cases[] = {
       {"one-record-per-line", "Q2BBB", one},
       {"lowercase-tags", "Q2BBB", two},
@@ -53,6 +53,9 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
       {"long-comment-and-type-indicators", "Q2BBB", one},
       {"utf8-counted-in-characters", "Q2BBB", two},
       {"trailing-remark", "Q2BBB_P", one},
+      {"operator-names-the-station", "Q3CCC_P",
+       "3 contacts kept, 0 already in the log, 0 records skipped for having no date"},
+      {"intl-fields-stand-in", "Q2BBB", two},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -72,6 +75,50 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
   }
 }
 
+TEST(Cli, WarnsOfImpossibleDatesAndTimesAndWritesThemAsTheyStand) {
+  TemporaryFolder out;
+  const std::string fixture = Fixture("impossible-dates-and-times");
+  const auto result =
+      RunCli({"--wsjtx", "--output-dir", out.Path().string(), fixture + ".adi"}, out.Path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string warning = "adif2tabulon-cli: warning: Line ";
+  const std::string name = " of impossible-dates-and-times.adi: ";
+  // The repeated contact on line 5 is not added, nor warned of again.
+  EXPECT_EQ(result.err,
+            Gave(fixture + ".adi",
+                 "3 contacts kept, 1 already in the log, 0 records skipped for having no date") +
+                warning + "2" + name + "QSO_DATE 20240231 is not a date\n" +  //
+                warning + "2" + name + "TIME_ON 1261 is not a time of day\n" + warning + "3" +
+                name + "QSO_DATE_OFF 20240230 is not a date\n" + warning + "3" + name +
+                "TIME_OFF 240000 is not a time of day\n" + warning + "4" + name +
+                "QSO_DATE_OFF 19291231 is not a date\n" + warning + "4" + name +
+                "TIME_OFF 123 is not a time of day\n");
+  EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"),
+            ReadBytes(fixture + ".expected.csv"));
+  EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"), ReadBytes(fixture + ".expected.wsjtx"));
+}
+
+TEST(Cli, ShowsTheFirstTenWarningsOfAFileAndCountsTheRest) {
+  TemporaryFolder out;
+  std::string log;
+  for (int day = 1; day <= 13; ++day) {
+    log += "<CALL:5>Q1AAA <QSO_DATE:8>202402" + std::to_string(day + 17) + " <TIME_ON:4>2400\n";
+  }
+  out.Write("many.adi", log);
+  const auto result = RunCli({"many.adi"}, out.Path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  // Days 18 to 29 are real, 30 is not; every time is.
+  std::string expected = Gave("many.adi",
+                              "13 contacts kept, 0 already in the log, 0 records "
+                              "skipped for having no date");
+  for (int line = 1; line <= 10; ++line) {
+    expected += "adif2tabulon-cli: warning: Line " + std::to_string(line) +
+                " of many.adi: TIME_ON 2400 is not a time of day\n";
+  }
+  expected += "adif2tabulon-cli: warning: many.adi: 4 more dates or times that are not real\n";
+  EXPECT_EQ(result.err, expected);
+}
+
 TEST(Cli, WritesIntoTheCurrentFolderAndOnlyTheCsvLogByDefault) {
   TemporaryFolder out;
   const auto result = RunCli({Fixture("one-record-per-line.adi")}, out.Path());
@@ -81,15 +128,23 @@ TEST(Cli, WritesIntoTheCurrentFolderAndOnlyTheCsvLogByDefault) {
   EXPECT_EQ(out.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
 }
 
-TEST(Cli, FilesOfOneRunAccumulateAndTheLastCallsignNamesTheLogs) {
+TEST(Cli, FilesOfOneRunAccumulateEachContactOnceAndTheLastCallsignNamesTheLogs) {
   TemporaryFolder out;
   const auto result = RunCli({"--output-dir=" + out.Path().string(), Fixture("lowercase-tags.adi"),
                               Fixture("trailing-remark.adi"), Fixture("lowercase-tags.adi")},
                              out.Path());
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  const std::string lowercase = ReadBytes(Fixture("lowercase-tags.expected.csv"));
   EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"),
-            lowercase + ReadBytes(Fixture("trailing-remark.expected.csv")) + lowercase);
+            ReadBytes(Fixture("lowercase-tags.expected.csv")) +
+                ReadBytes(Fixture("trailing-remark.expected.csv")));
+  EXPECT_EQ(
+      result.err,
+      Gave(Fixture("lowercase-tags.adi"),
+           "2 contacts kept, 0 already in the log, 0 records skipped for having no date") +
+          Gave(Fixture("trailing-remark.adi"),
+               "1 contact kept, 0 already in the log, 0 records skipped for having no date") +
+          Gave(Fixture("lowercase-tags.adi"),
+               "0 contacts kept, 2 already in the log, 0 records skipped for having no date"));
 }
 
 TEST(Cli, AConversionErrorWritesNothingAndSaysWhere) {
@@ -171,6 +226,29 @@ TEST(Cli, HandlesNamesFoldersAndCallsignsOutsideAnyCodePage) {
   EXPECT_EQ(written, (Names{csvName, "Ñ1ÅÆ_P WSJTX.LOG"}));
 }
 
+// Long enough to be read in several pieces converted side by side, with records that run over
+// lines and so over the pieces' ends.
+TEST(Cli, ALogOfManyPiecesGivesItsRecordsInOrder) {
+  const std::string fixture = ReadBytes(Fixture("record-across-lines.adi"));
+  const std::size_t body = fixture.find("<eoh>") + 5;
+  constexpr int kCopies = 30000;  // about 6 MB
+  const std::string csvRecords = ReadBytes(Fixture("record-across-lines.expected.csv"));
+  const std::string wsjtxLines = ReadBytes(Fixture("record-across-lines.expected.wsjtx"));
+  std::string log = fixture.substr(0, body);
+  std::string csv;
+  std::string wsjtx;
+  for (int i = 0; i < kCopies; ++i) {
+    log += fixture.substr(body);
+    csv += csvRecords;
+    wsjtx += wsjtxLines;
+  }
+  TemporaryFolder out;
+  const auto result = RunCli({"--wsjtx", out.Write("long.adi", log)}, out.Path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), csv);
+  EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"), wsjtx);
+}
+
 TEST(Cli, AnswersUsageHelpAndVersion) {
   TemporaryFolder out;
   struct Case {
@@ -218,14 +296,19 @@ TEST(Cli, TellsWhatEachFileGaveAndWarnsOfAFileWithoutContacts) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, Utf8(std::filesystem::canonical(out.Path())) + kSeparator +
                             "Tabulon_local_log Q2BBB.csv\n");
-  EXPECT_EQ(result.err,
-            Gave("mixed.adi", "2 contacts kept, 1 record skipped for having no date") +
-                Gave("header-only.adi", "0 contacts kept, 0 records skipped for having no date") +
-                "adif2tabulon-cli: warning: header-only.adi gave no contacts\n" +
-                Gave("empty.adi", "0 contacts kept, 0 records skipped for having no date") +
-                "adif2tabulon-cli: warning: empty.adi gave no contacts\n" +
-                Gave("undated.adi", "0 contacts kept, 1 record skipped for having no date") +
-                "adif2tabulon-cli: warning: undated.adi gave no contacts\n");
+  EXPECT_EQ(
+      result.err,
+      Gave("mixed.adi",
+           "2 contacts kept, 0 already in the log, 1 record skipped for having no date") +
+          Gave("header-only.adi",
+               "0 contacts kept, 0 already in the log, 0 records skipped for having no date") +
+          "adif2tabulon-cli: warning: header-only.adi gave no contacts\n" +
+          Gave("empty.adi",
+               "0 contacts kept, 0 already in the log, 0 records skipped for having no date") +
+          "adif2tabulon-cli: warning: empty.adi gave no contacts\n" +
+          Gave("undated.adi",
+               "0 contacts kept, 0 already in the log, 1 record skipped for having no date") +
+          "adif2tabulon-cli: warning: undated.adi gave no contacts\n");
 }
 
 TEST(Cli, ADashReadsTheLogFromStandardInput) {
@@ -242,14 +325,82 @@ TEST(Cli, ADashReadsTheLogFromStandardInput) {
                 ReadBytes(Fixture("record-across-lines.expected.wsjtx")));
   EXPECT_EQ(
       result.err,
-      Gave(Fixture("lowercase-tags.adi"), "2 contacts kept, 0 records skipped for having no date") +
-          Gave("standard input", "2 contacts kept, 0 records skipped for having no date"));
+      Gave(Fixture("lowercase-tags.adi"),
+           "2 contacts kept, 0 already in the log, 0 records skipped for having no date") +
+          Gave("standard input",
+               "2 contacts kept, 0 already in the log, 0 records skipped for having no date"));
 
   const auto failed = RunProcessReading(ADIF2TABULON_CLI, {"-"}, out.Path(),
                                         ReadBytes(Fixture("bad-length-on-line-5.adi")));
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_EQ(failed.err,
             "adif2tabulon-cli: '4x' is not a valid integer value.\nLine 5 of standard input\n");
+}
+
+// An ADX log, a UTF-16 ADI log and a UTF-16 ADX log give the bytes of the same contacts as ADI,
+// whatever the name says: the form is told from the content.
+TEST(Cli, AdxAndUtf16LogsGiveTheBytesOfTheirAdiTwin) {
+  const char* counts = "4 contacts kept, 0 already in the log, 1 record skipped for having no date";
+  TemporaryFolder renamed;
+  const std::string adxNamedAdi =
+      renamed.Write("named-adi.adi", ReadBytes(Fixture("adx-twin-utf16.adx")));
+  for (const std::string& log :
+       {Fixture("adx-twin.adi"), Fixture("adx-twin.adx"), Fixture("adx-twin-utf16.adi"),
+        Fixture("adx-twin-utf16.adx"), adxNamedAdi}) {
+    SCOPED_TRACE(log);
+    TemporaryFolder out;
+    const auto result = RunCli({"--wsjtx", "--output-dir", out.Path().string(), log}, out.Path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, Gave(log, counts));
+    EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"),
+              ReadBytes(Fixture("adx-twin.expected.csv")));
+    EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"),
+              ReadBytes(Fixture("adx-twin.expected.wsjtx")));
+  }
+}
+
+// Each hostile or broken ADX log ends the run with the parser's message (or the refusal) and the
+// line, after records were already read from it, and the logs written earlier stay as they were.
+TEST(Cli, AHostileOrMalformedAdxLogWritesNothingAndSaysWhere) {
+  struct Case {
+    std::string log;
+    std::string error;
+  };
+  TemporaryFolder logs;
+  // A single value of 50 MB, far beyond any real record.
+  const std::string hugeValue = logs.Write(
+      "huge-value.adx",
+      "<?xml version=\"1.0\"?>\n<ADX><RECORDS>\n"
+      "<RECORD><QSO_DATE>20240102</QSO_DATE><CALL>Q1AAA</CALL></RECORD>\n<RECORD><COMMENT>" +
+          std::string(std::size_t{50} << 20, 'x') + "</COMMENT></RECORD></RECORDS></ADX>\n");
+  const std::string doctype = "An ADX log may not hold a document type declaration.\nLine 2 of ";
+  const Case cases[] = {
+      {Fixture("hostile-entity-expansion.adx"), doctype + "hostile-entity-expansion.adx"},
+      {Fixture("hostile-external-entity.adx"), doctype + "hostile-external-entity.adx"},
+      {Fixture("hostile-external-dtd.adx"), doctype + "hostile-external-dtd.adx"},
+      {Fixture("hostile-deep-nesting.adx"),
+       "An ADX log may not nest elements more than 32 deep.\nLine 5 of hostile-deep-nesting.adx"},
+      {Fixture("hostile-unclosed-tags.adx"),
+       "no element found.\nLine 6 of hostile-unclosed-tags.adx"},
+      {Fixture("hostile-undefined-entity.adx"),
+       "undefined entity.\nLine 4 of hostile-undefined-entity.adx"},
+      {hugeValue, "An ADX record may not be longer than 1048576 bytes.\nLine 4 of huge-value.adx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
+    TemporaryFolder out;
+    out.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
+    out.Write("Q2BBB WSJTX.LOG", "earlier WSJT-X log\r\n");
+    const auto result =
+        RunCli({"--wsjtx", "--output-dir", out.Path().string(), Fixture("adx-twin.adx"), c.log},
+               out.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "adif2tabulon-cli: " + c.error + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(out.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
+    EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), "earlier log\r\n");
+    EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"), "earlier WSJT-X log\r\n");
+  }
 }
 
 }  // namespace

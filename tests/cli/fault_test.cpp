@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -48,7 +49,13 @@ Files Snapshot(const fs::path& folder) {
 std::string Contacts(int count) {
   std::string log = "<EOH>\n";
   for (int i = 0; i < count; ++i) {
-    log += "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:6>123456 <STATION_CALLSIGN:5>Q2BBB\n";
+    // Each a contact of its own, a second after the one before.
+    const int second = 12 * 3600 + 34 * 60 + 56 + i;
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d%02d%02d", second / 3600 % 24, second / 60 % 60,
+                  second % 60);
+    log += "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:6>" + std::string(time) +
+           " <STATION_CALLSIGN:5>Q2BBB\n";
   }
   return log;
 }
@@ -231,12 +238,11 @@ TEST_F(FaultTest, InputsThatAreNotTextOrNotAdifEndInAResultOrOurError) {
     std::string csvBytes;
   };
   const std::string none =
-      "adif2tabulon-cli: input.adi: 0 contacts kept, 0 records skipped for "
+      "adif2tabulon-cli: input.adi: 0 contacts kept, 0 already in the log, 0 records skipped for "
       "having no date\nadif2tabulon-cli: warning: input.adi gave no contacts\n";
   const std::string one =
-      "adif2tabulon-cli: input.adi: 1 contact kept, 0 records skipped for having no date\n";
-  const std::string two =
-      "adif2tabulon-cli: input.adi: 2 contacts kept, 0 records skipped for having no date\n";
+      "adif2tabulon-cli: input.adi: 1 contact kept, 0 already in the log, 0 records skipped for "
+      "having no date\n";
   const Case cases[] = {
       {"empty", "", 0, none, "Tabulon_local_log .csv", ""},
       {"NUL bytes", std::string("\0\0", 2) + record + std::string("\0\n\0", 3), 0, one,
@@ -247,7 +253,10 @@ TEST_F(FaultTest, InputsThatAreNotTextOrNotAdifEndInAResultOrOurError) {
       {"Ctrl-Z first", "\x1a" + record + "\n", 0, none, "Tabulon_local_log .csv", ""},
       {"Ctrl-Z inside a value and after the records",
        record + "\x1a <COMMENT:5>cut\n" + record + "\n\x1a" + "<CALL:5>Q9ZZZ <QSO_DATE:8>20240102",
-       0, two, "Tabulon_local_log Q2BBB.csv", csv + csv},
+       0,
+       "adif2tabulon-cli: input.adi: 1 contact kept, 1 already in the log, 0 records skipped for "
+       "having no date\n",
+       "Tabulon_local_log Q2BBB.csv", csv},
       {"largest length", record + " <COMMENT:2147483647>to the end", 0, one,
        "Tabulon_local_log Q2BBB.csv", "2024-01-02,,,,Q1AAA,,,,,,,to the end,Q2BBB,,,,\r\n"},
       {"length past 32 bits", record + " <COMMENT:2147483648>x", 1,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Converts every fixture and every real log with the Linux program and with the Windows program
-# under Wine, and checks that both write the same files, byte for byte, and say the same on
-# standard error. Usage: same_bytes_test.sh LINUX_CLI WINDOWS_CLI WINE_RUN FOLDER...
+# Converts every fixture and every real log (ADI and ADX) with the Linux program and with the
+# Windows program under Wine, and checks that both write the same files, byte for byte, and say
+# the same on standard error. Usage: same_bytes_test.sh LINUX_CLI WINDOWS_CLI WINE_RUN FOLDER...
 # Exits 77 (skipped) when the Linux program has not been built.
 set -uo pipefail
 
@@ -20,7 +20,7 @@ failures=0
 compared=0
 
 for folder in "$@"; do
-  for log in "$folder"/*.adi; do
+  for log in "$folder"/*.adi "$folder"/*.adx; do
     [ -e "$log" ] || continue
     rm -rf "$work/linux" "$work/windows"
     mkdir "$work/linux" "$work/windows"

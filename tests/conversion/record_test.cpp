@@ -49,6 +49,23 @@ TEST(ConvertRecord, BuildsSixteenFieldsInTheirColumns) {
        "2024-01-02,,,,,,,,,,,\"a,b,c\",Q2BBB,,,,"},
       {"quote in a value", "<QSO_DATE:8>20240102 <MY_RIG:11>the \"big\" 1",
        "2024-01-02,,,,,,,,,,,,,,\"the \"\"big\"\" 1\",,"},
+      // Fields that stand in for an empty column, and only then.
+      {"operator names the station without a station callsign",
+       "<QSO_DATE:8>20240102 <OPERATOR:5>Q3CCC", "2024-01-02,,,,,,,,,,,,Q3CCC,,,,"},
+      {"operator names the station when the station callsign is empty",
+       "<QSO_DATE:8>20240102 <STATION_CALLSIGN:0> <operator:5>Q3CCC",
+       "2024-01-02,,,,,,,,,,,,Q3CCC,,,,"},
+      {"station callsign before operator",
+       "<QSO_DATE:8>20240102 <OPERATOR:5>Q3CCC <STATION_CALLSIGN:5>Q2BBB",
+       "2024-01-02,,,,,,,,,,,,Q2BBB,,,,"},
+      {"international twins stand in",
+       "<QSO_DATE:8>20240102 <COMMENT_INTL:5>Gr\xc3\xbc\xc3\x9f <MY_RIG_INTL:4>Rig1 "
+       "<MY_ANTENNA_INTL:6>Dip\xc3\xb4l",
+       "2024-01-02,,,,,,,,,,,Gr\xc3\xbc\xc3\x9f,,,Rig1,Dip\xc3\xb4l,"},
+      {"own fields before international twins",
+       "<QSO_DATE:8>20240102 <COMMENT_INTL:3>int <COMMENT:3>own <MY_RIG_INTL:3>int "
+       "<MY_RIG:1> <MY_ANTENNA:3>own <MY_ANTENNA_INTL:3>int",
+       "2024-01-02,,,,,,,,,,,own,,,int,own,"},
   };
   for (const auto& c : cases) {
     std::string callsign;
@@ -78,8 +95,10 @@ TEST(ConvertRecord, TakesTheStationCallsignOnlyWhenTheRecordHasOne) {
   EXPECT_EQ(callsign, "Q2BBB/P");
   ConvertRecord("   ", callsign);
   EXPECT_EQ(callsign, "Q2BBB/P");
+  ConvertRecord("<QSO_DATE:8>20240102 <OPERATOR:5>Q3CCC", callsign);
+  EXPECT_EQ(callsign, "Q3CCC");
   ConvertRecord("<QSO_DATE:8>20240102 <STATION_CALLSIGN:0>", callsign);
-  EXPECT_EQ(callsign, "Q2BBB/P");
+  EXPECT_EQ(callsign, "Q3CCC");
 }
 
 TEST(ConvertRecord, ABadLengthFailsTheRecordAndKeepsTheCallsign) {

@@ -119,12 +119,17 @@ TEST(LoadAdifStream, StopsAtACtrlZFirstInALine) {
   EXPECT_EQ(AsLines(loaded.state.ConvertedLines), (Lines{Csv("Q1AAA")}));
 }
 
-TEST(LoadAdifStream, ConversionsOfOneRunAccumulateDuplicatesIncluded) {
+TEST(LoadAdifStream, ConversionsOfOneRunAccumulateEachContactOnce) {
   Loaded loaded;
   loaded.Load(Record("Q1AAA") + "\n" + Record("Q1AAA") + "\n");
+  const LoadSummary second = loaded.Load(Record("Q1BBB") + "\n" + Record("Q1AAA") + "\n");
+  EXPECT_EQ(second.keptRecords, 1u);
+  EXPECT_EQ(second.repeatedRecords, 1u);
+  // The record box shows what the files hold.
+  EXPECT_EQ(loaded.window.records, (Lines{Csv("Q1AAA"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1AAA")}));
   loaded.Load("<QSO_DATE:8>20240105 <STATION_CALLSIGN:5>Q3CCC\n\n   \nremark\n");
   EXPECT_EQ(AsLines(loaded.state.ConvertedLines),
-            (Lines{Csv("Q1AAA"), Csv("Q1AAA"), "2024-01-05,,,,,,,,,,,,Q3CCC,,,,"}));
+            (Lines{Csv("Q1AAA"), Csv("Q1BBB"), "2024-01-05,,,,,,,,,,,,Q3CCC,,,,"}));
   // Blank lines and remarks after the last record do not lose the callsign.
   EXPECT_EQ(loaded.state.StationCallsign, "Q3CCC");
 }
@@ -147,6 +152,22 @@ TEST(LoadAdifStream, AFailedConversionLeavesTheRunStateAsItWas) {
   // The record box still shows what was converted before the failure.
   EXPECT_EQ(loaded.window.records,
             (Lines{Csv("Q0OLD"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1CCC"), Csv("Q1DDD")}));
+  // Nor does it mark its records as held: fixed, the file gives all of them.
+  const LoadSummary fixed = loaded.Load(bytes.replace(bytes.find("12x"), 3, "8"), "log.adi");
+  EXPECT_EQ(fixed.keptRecords, 6u);
+  EXPECT_EQ(fixed.repeatedRecords, 0u);
+}
+
+TEST(LoadAdifStream, WarnsOfImpossibleDatesOfTheContactsItAdds) {
+  Loaded loaded;
+  const LoadSummary summary =
+      loaded.Load(Record("Q1AAA") + "\n" + Record("Q1BAD", "20240230") + " <TIME_OFF:4>1260\n" +
+                  Record("Q1BAD", "20240230") + " <TIME_OFF:4>1260\n");
+  EXPECT_EQ(summary.warnings, (Lines{"Line 2 of log.adi: QSO_DATE 20240230 is not a date",
+                                     "Line 2 of log.adi: TIME_OFF 1260 is not a time of day"}));
+  EXPECT_EQ(summary.warningCount, 2u);
+  EXPECT_EQ(AsLines(loaded.state.ConvertedLines),
+            (Lines{Csv("Q1AAA"), "2024-02-30,,,12:60:00,Q1BAD,,,,,,,,Q2BBB,,,,"}));
 }
 
 TEST(LoadAdifStream, NamesTheLineWhereAFailingRecordBegins) {
@@ -169,6 +190,9 @@ struct Outcome {
   std::string callsign;
   std::size_t kept = 0;
   std::size_t undated = 0;
+  std::size_t repeated = 0;
+  Lines warnings;
+  std::size_t warningCount = 0;
   std::string error;
 
   bool operator==(const Outcome&) const = default;
@@ -176,7 +200,8 @@ struct Outcome {
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   out << "error '" << outcome.error << "', callsign '" << outcome.callsign << "', kept "
-      << outcome.kept << ", undated " << outcome.undated << ", records:";
+      << outcome.kept << ", undated " << outcome.undated << ", repeated " << outcome.repeated
+      << ", warnings " << outcome.warningCount << ", records:";
   for (const auto& record : outcome.records) out << "\n  " << record;
   return out << "\nshown " << outcome.shown.size();
 }
@@ -191,6 +216,9 @@ Outcome LoadInPieces(const std::string& bytes, std::size_t pieceSize) {
         LoadAdifStream(input, "log.adi", loaded.state, loaded.window, pieceSize);
     outcome.kept = summary.keptRecords;
     outcome.undated = summary.undatedRecords;
+    outcome.repeated = summary.repeatedRecords;
+    outcome.warnings = summary.warnings;
+    outcome.warningCount = summary.warningCount;
   } catch (const Error& error) {
     outcome.error = error.DisplayText();
   }
@@ -230,6 +258,11 @@ TEST(LoadAdifStream, ReadingInPiecesChangesNothing) {
        Record("Q1AAA") + "<EOR>\n\n  \n<CALL:5>Q1BBB\n<MODE:x>FT8\n<EOR>\n" + manyLines + "<EOR>"},
       {"an error after the first record of a piece",
        manyLines + "<EOR>\n" + manyLines + "<TIME_ON:?>1 <EOR>\n<CALL:$>Q1ZZZ <EOR>\n"},
+      {"impossible dates on lines far apart, also in repeated and multi-line records",
+       "<EOH>\n" + manyLines + Record("Q1BAD", "20241301") + "<EOR>\n" + manyLines + "\n\n" +
+           Record("Q1BAD", "20241301") + "<EOR><CALL:5>Q1OFF\n<QSO_DATE_OFF:8>20240230<EOR>"},
+      {"contacts repeated within pieces, across them and from the run",
+       manyLines + Record("Q0OLD") + "\n" + manyLines + "<EOR>\n" + Record("Q1A7") + "<EOR>"},
       {"a record running over many lines, then an error",
        "<EOH>" + std::string(3000, '\n') + "<QSO_DATE:8>20240102\n" + std::string(500, ' ') +
            "\n<CALL:5>Q1AAA <EOR> <CALL:-->\n<EOR>"},

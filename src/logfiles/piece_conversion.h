@@ -1,0 +1,96 @@
+#pragma once
+
+// One piece of a log converted on its own, without the pieces around it: as lines, one record
+// each, or as text between end-of-record markers, where a record may begin in an earlier piece
+// and end in a later one. What crosses a piece's edges is handed back for the reader to join.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/errors.h"
+#include "conversion/record.h"
+#include "logfiles/line_reader.h"
+#include "state/record_index.h"
+#include "state/record_store.h"
+
+namespace adif2tabulon {
+
+enum class Layout { kRecordPerLine, kMarkedRecords };
+
+// Record text not yet ended by a marker, and the line its first visible character stands on
+// (0 while it has none).
+struct OpenText {
+  std::string text;
+  std::size_t line = 0;
+};
+
+// A date or time of a kept record that names no real day or time of day. Its value is held
+// here, not in memory of its own, so that a log full of them costs no allocation per record.
+struct PieceWarning {
+  static constexpr std::size_t kShownBytes = 32;  // a longer value is no date: its start says so
+
+  std::size_t record;  // in the piece's records
+  std::size_t line;    // where the record begins
+  std::size_t field;   // in CsvRecord::kDateTimeNames
+  std::size_t size;    // of the whole value
+  std::array<char, kShownBytes> start;
+
+  std::string Text() const {
+    std::string text(CsvRecord::kDateTimeNames[field]);
+    text += ' ';
+    text.append(start.data(), std::min(size, kShownBytes));
+    if (size > kShownBytes) text += "...";
+    text += field % 2 == 0 ? " is not a date" : " is not a time of day";
+    return text;
+  }
+};
+
+// What one piece of a log gave. Line numbers count from the piece's first line.
+struct PieceRecords {
+  // Keeps `record`, which begins on line `line`, when it has a date, counts it when it is a
+  // contact without one, and takes its station callsign.
+  void Add(const CsvRecord& record, std::size_t line);
+  // Converts one record's text, which begins on line `line`, and adds it. Throws ConversionError.
+  void Convert(std::string_view text, std::size_t line);
+
+  RecordChunk records;
+  std::vector<RecordIndex::Hash> hashes;  // of each record, for finding those the run holds
+  std::vector<PieceWarning> warnings;     // in the order of the records they concern
+  std::size_t undated = 0;
+  std::string callsign;  // of the last record that had one
+  // Marked records only: the text before the piece's first marker, which ends the record begun
+  // before the piece (absent when the piece holds no marker), and the text after its last one.
+  std::optional<OpenText> head;
+  OpenText tail;
+  // Conversion stops at the first error; the records before it are kept for the record box.
+  std::optional<ConversionError> error;
+  std::size_t errorLine = 0;
+  std::size_t lineCount = 0;
+  bool inputEnded = false;  // a Ctrl-Z first in a line
+  LogPiece piece;           // the piece converted, for its memory to be used again
+};
+
+// A piece and what converting it needs to know of the pieces before it.
+struct PieceJob {
+  LogPiece piece;
+  bool inHeader;        // no marker stood before the piece
+  RecordChunk records;  // empty, to convert into: memory an earlier piece used, where there is some
+};
+
+PieceRecords ConvertPiece(Layout layout, PieceJob job);
+
+struct Markers {
+  bool endOfRecord = false;
+  bool any = false;  // an end-of-record or end-of-header marker
+  bool inputEnded = false;
+};
+
+// The markers in a piece's lines, up to the first end-of-record marker.
+Markers FindMarkers(std::string_view text);
+
+}  // namespace adif2tabulon
