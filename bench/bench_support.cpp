@@ -119,6 +119,24 @@ double StreamingReferenceSeconds(const fs::path& log, double csvShare, double ws
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double StreamingReferenceProcessSeconds(const fs::path& log, double csvShare, double wsjtxShare,
+                                        bool durable) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    try {
+      StreamingReferenceSeconds(log, csvShare, wsjtxShare, durable);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 double ProcessCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -42,6 +42,11 @@ CliRun RunCli(const std::filesystem::path& log);
 double StreamingReferenceSeconds(const std::filesystem::path& log, double csvShare,
                                  double wsjtxShare, bool durable = false);
 
+// The same reference run as a process of its own, as the converter runs: the seconds from
+// starting it to its end, below 0 when it failed.
+double StreamingReferenceProcessSeconds(const std::filesystem::path& log, double csvShare,
+                                        double wsjtxShare, bool durable);
+
 // The user and system time this process has used so far: on a machine shared with other work,
 // a steadier measure of what a run costs than the time it takes.
 double ProcessCpuSeconds();

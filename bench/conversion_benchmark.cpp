@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 
@@ -77,6 +78,27 @@ void BM_Conversion(benchmark::State& state) {
   state.counters["x_durable_reference"] = durableRatio / state.iterations();
 }
 
+// The converter and the durable reference each as a whole process, one after the other in each
+// iteration, so that both meet the same load on a shared machine; read the median of
+// repetitions of x_reference_process.
+void BM_ConversionAgainstReferenceProcess(benchmark::State& state) {
+  const fs::path& log = LogOf(state.range(0));
+  std::vector<double> ratios;
+  double reference = 0;
+  const bool converted = TimeCliRuns(state, log, [&](const CliRun& run) {
+    const auto [csvShare, wsjtxShare] = OutputShares(log);
+    const double referenceSeconds =
+        StreamingReferenceProcessSeconds(log, csvShare, wsjtxShare, true);
+    reference += referenceSeconds;
+    ratios.push_back(run.seconds / referenceSeconds);
+  });
+  if (!converted) return;
+  double sum = 0;
+  for (const double ratio : ratios) sum += ratio;
+  state.counters["reference_ms"] = 1000 * reference / state.iterations();
+  state.counters["x_reference_process"] = sum / ratios.size();
+}
+
 void BM_AdxConversion(benchmark::State& state) {
   const fs::path& adx = AdxLogOf(state.range(0));
   const fs::path& adi = LogOf(state.range(0));
@@ -104,6 +126,11 @@ void BM_HostileInput(benchmark::State& state) {
 
 BENCHMARK(BM_Conversion)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+BENCHMARK(BM_ConversionAgainstReferenceProcess)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdxConversion)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_HostileInput)

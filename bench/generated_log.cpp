@@ -1,5 +1,6 @@
 #include "generated_log.h"
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -14,7 +15,10 @@ using Fields = std::vector<std::pair<const char*, std::string>>;
 Fields Contact(std::size_t index) {
   const std::string call = "Q" + std::to_string(index % 10) + "A" + std::to_string(index % 9973);
   const std::string report = (index % 2 ? "+" : "-") + std::to_string(10 + index % 20);
-  const std::string time = std::to_string(100000 + index % 135959);
+  // A real time of day, HHMMSS, as a logger writes it: a time that cannot be is warned of.
+  const std::size_t second = (10 * 3600 + index) % (24 * 3600);
+  char time[8];
+  std::snprintf(time, sizeof time, "%02zu%02zu%02zu", second / 3600, second / 60 % 60, second % 60);
   return {{"CALL", call},
           {"GRIDSQUARE", "FN" + std::to_string(10 + index % 89)},
           {"MODE", "FT8"},

@@ -39,10 +39,11 @@ constexpr std::string_view kUsage =
     "\n"
     "Each path written is printed on standard output. Standard error tells, for each FILE,\n"
     "how many contacts were kept, how many were in the log already and how many records\n"
-    "were left out for having no date, with a warning for a FILE that gave no contacts. The exit "
-    "status is 0 when the logs\n"
-    "were written, 1 after a file or conversion error (nothing is written then, or only the\n"
-    "CSV log when the WSJT-X log fails), 2 after a usage error.\n"
+    "were left out for having no date, with a warning for a FILE that gave no contacts and\n"
+    "for dates and times of contacts that cannot be (20240231, 2460), which are written as\n"
+    "they stand. The exit status is 0 when the logs were written, 1 after a file or\n"
+    "conversion error (nothing is written then, or only the CSV log when the WSJT-X log\n"
+    "fails), 2 after a usage error.\n"
     "\n"
     "  --wsjtx            also write the WSJT-X format log\n"
     "  --output-dir DIR   write the logs into DIR\n"
@@ -135,7 +136,8 @@ std::string ReadStandardInput() {
   while ((count = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0) {
     bytes.append(buffer.data(), count);
   }
-  if (std::ferror(stdin)) throw IoErrorFor(errno != 0 ? errno : EIO);
+  if (std::ferror(stdin))
+    throw IoErrorFor(files::SystemError::FromCLibrary(errno != 0 ? errno : EIO));
   return bytes;
 }
 
@@ -174,6 +176,14 @@ void ReportWhatItGave(std::string_view name, const LoadSummary& summary) {
             << Counted(summary.undatedRecords, "record") << " skipped for having no date\n";
   if (summary.keptRecords == 0 && summary.repeatedRecords == 0) {
     std::cerr << kProgram << ": warning: " << name << " gave no contacts\n";
+  }
+  for (const std::string& warning : summary.warnings) {
+    std::cerr << kProgram << ": warning: " << warning << '\n';
+  }
+  if (summary.warningCount > summary.warnings.size()) {
+    const std::size_t more = summary.warningCount - summary.warnings.size();
+    std::cerr << kProgram << ": warning: " << name << ": " << more << " more "
+              << (more == 1 ? "date or time that is" : "dates or times that are") << " not real\n";
   }
 }
 

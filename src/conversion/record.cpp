@@ -359,6 +359,10 @@ void CsvRecord::Take(std::string_view line,
                      const std::array<std::string_view, kFieldCount>& values) {
   regrouped_ = {DateForm(values[kQsoDate]), TimeForm(values[kTimeOn]),
                 DateForm(values[kQsoDateOff]), TimeForm(values[kTimeOff])};
+  // The end date standing in for the date is the very same text, not an equal copy.
+  const bool ownDate = values[kQsoDate].data() != values[kQsoDateOff].data();
+  written_ = {ownDate ? values[kQsoDate] : std::string_view(), values[kTimeOn], values[kQsoDateOff],
+              values[kTimeOff]};
   std::copy(values.begin() + kCall, values.end(), values_.begin() + kCall);
   // Every value is taken from the line, so a line without a comma or a quote, as nearly every line
   // is, needs no value looked at for them.

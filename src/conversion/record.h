@@ -50,6 +50,12 @@ class CsvRecord {
   // Empty when the record names no station callsign.
   std::string_view StationCallsign() const;
 
+  // The date, time on, end date and time off as the log wrote them, by these names; the date is
+  // empty when the end date stood in for it.
+  static constexpr std::array<std::string_view, 4> kDateTimeNames = {"QSO_DATE", "TIME_ON",
+                                                                     "QSO_DATE_OFF", "TIME_OFF"};
+  std::string_view WrittenDateTime(std::size_t index) const { return written_[index]; }
+
   // Writes the record's Size() bytes at `at`.
   void WriteTo(char* at) const;
 
@@ -76,6 +82,7 @@ class CsvRecord {
   }
 
   std::array<Regrouped, 4> regrouped_;                // the dates and times
+  std::array<std::string_view, 4> written_;           // the same, as written
   std::array<std::string_view, kFieldCount> values_;  // the other fields, from the line
   std::array<std::size_t, kFieldCount> sizes_;        // each field as written, with its comma
   std::size_t size_ = 0;

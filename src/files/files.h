@@ -21,17 +21,28 @@ inline constexpr char kFolderSeparator = '\\';
 inline constexpr char kFolderSeparator = '/';
 #endif
 
-// A failed system call with the system's own error number: errno on Linux, GetLastError() on
-// Windows. Callers word it for the user with IoErrorFor or CannotCreateFileError.
+// What kind of failure a call met, as far as it tells the user what to do about it.
+enum class Failure { kNotFound, kInvalidName, kAccessDenied, kDiskFull, kNameTaken, kOther };
+
+// A failed system call: its kind, the system's own error number (errno on Linux, GetLastError()
+// on Windows) and, as what(), the system's own description of it. How the user is told is left
+// to the caller.
 class SystemError : public std::runtime_error {
  public:
   explicit SystemError(int number);
+  // A failure the C library reported in errno, which Windows numbers apart from its own errors.
+  static SystemError FromCLibrary(int errnoValue);
+
+  Failure Kind() const { return kind_; }
   int Number() const { return number_; }
   // Whether the call failed only because the name was already taken.
-  bool NameTaken() const;
+  bool NameTaken() const { return kind_ == Failure::kNameTaken; }
 
  private:
+  SystemError(int number, Failure kind, const std::string& description);
+
   int number_;
+  Failure kind_;
 };
 
 // An open file of the system, closed when dropped.
@@ -71,7 +82,7 @@ class File {
 };
 
 // A log opened for reading as a stream, seekable back to its start. A failed read throws
-// IoError out of the stream's reads.
+// SystemError out of the stream buffer's reads.
 std::unique_ptr<std::istream> OpenLogForReading(const std::string& path);
 
 // Puts the complete file `from` in the place of `to`, replacing a file of that name, so that after

@@ -11,10 +11,8 @@
 #include <utility>
 
 #include "files/files.h"
-#include "logfiles/io_error.h"
 
-namespace adif2tabulon {
-namespace files {
+namespace adif2tabulon::files {
 namespace {
 
 [[noreturn]] void ThrowLastError() { throw SystemError(errno != 0 ? errno : EIO); }
@@ -46,11 +44,39 @@ void TakePermissionsOf(const std::string& earlier, const std::string& path) {
   if (::chmod(path.c_str(), status.st_mode & 07777) != 0) ThrowLastError();
 }
 
+Failure KindOf(int number) {
+  switch (number) {
+    case ENOENT:
+    case ENOTDIR:
+      return Failure::kNotFound;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return Failure::kInvalidName;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+      return Failure::kAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+      return Failure::kDiskFull;
+    case EEXIST:
+      return Failure::kNameTaken;
+    default:
+      return Failure::kOther;
+  }
+}
+
 }  // namespace
 
-SystemError::SystemError(int number) : std::runtime_error(std::strerror(number)), number_(number) {}
+SystemError::SystemError(int number) : SystemError(number, KindOf(number), std::strerror(number)) {}
 
-bool SystemError::NameTaken() const { return number_ == EEXIST; }
+SystemError::SystemError(int number, Failure kind, const std::string& description)
+    : std::runtime_error(description), number_(number), kind_(kind) {}
+
+SystemError SystemError::FromCLibrary(int errnoValue) { return SystemError(errnoValue); }
 
 File File::OpenForReading(const std::string& path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -141,33 +167,4 @@ std::string_view FileNameOf(std::string_view path) {
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
-}  // namespace files
-
-IoError IoErrorFor(int errorNumber) {
-  switch (errorNumber) {
-    case ENOENT:
-    case ENOTDIR:
-      return IoError("File not found");
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return IoError("Invalid filename");
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-    case ETXTBSY:
-      return IoError("File access denied");
-    case ENOSPC:
-    case EDQUOT:
-      return IoError("Disk full");
-    default:
-      return IoError("I/O error " + std::to_string(errorNumber));
-  }
-}
-
-IoError CannotCreateFileError(std::string_view path, int errorNumber) {
-  return IoError("Cannot create file \"" + std::string(path) + "\". " + std::strerror(errorNumber));
-}
-
-}  // namespace adif2tabulon
+}  // namespace adif2tabulon::files

@@ -4,14 +4,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "files/files.h"
 #include "files/utf16_windows.h"
-#include "logfiles/io_error.h"
 
-namespace adif2tabulon {
-namespace files {
+namespace adif2tabulon::files {
 namespace {
 
 [[noreturn]] void ThrowLastError() {
@@ -21,23 +21,66 @@ namespace {
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-// Windows' own description of `number`, without the line end it comes with.
+// Windows' own description of `number`, without the line end it comes with. Made while a
+// SystemError is made, so it throws none itself.
 std::string SystemDescription(int number) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, static_cast<DWORD>(number), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  if (length == 0) return "System error " + std::to_string(number);
   std::wstring_view description(text, length);
   while (!description.empty() && description.back() <= L' ') description.remove_suffix(1);
   std::string utf8;
-  try {
-    utf8 = Utf8(description);
-  } catch (const SystemError&) {
-    utf8 = "System error " + std::to_string(number);
+  const int size = description.empty() ? 0
+                                       : WideCharToMultiByte(CP_UTF8, 0, description.data(),
+                                                             static_cast<int>(description.size()),
+                                                             nullptr, 0, nullptr, nullptr);
+  if (size > 0) {
+    utf8.resize(static_cast<std::size_t>(size));
+    WideCharToMultiByte(CP_UTF8, 0, description.data(), static_cast<int>(description.size()),
+                        utf8.data(), size, nullptr, nullptr);
   }
-  LocalFree(text);
-  return utf8;
+  if (text != nullptr) LocalFree(text);
+  return size > 0 ? utf8 : "System error " + std::to_string(number);
+}
+
+Failure KindOf(int number) {
+  switch (number) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return Failure::kNotFound;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return Failure::kInvalidName;
+    case ERROR_ACCESS_DENIED:
+      return Failure::kAccessDenied;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return Failure::kDiskFull;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return Failure::kNameTaken;
+    default:
+      return Failure::kOther;
+  }
+}
+
+// The C library's numbers are not Windows' own: ENOENT is 2 in both, but EIO is 5, Windows'
+// ERROR_ACCESS_DENIED.
+Failure KindOfCLibraryError(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return Failure::kNotFound;
+    case EACCES:
+      return Failure::kAccessDenied;
+    case ENOSPC:
+      return Failure::kDiskFull;
+    case EEXIST:
+      return Failure::kNameTaken;
+    default:
+      return Failure::kOther;
+  }
 }
 
 // Read and write calls take at most a DWORD of bytes at a time.
@@ -85,10 +128,13 @@ std::string Utf8(std::wstring_view utf16) {
 }
 
 SystemError::SystemError(int number)
-    : std::runtime_error("Windows error " + std::to_string(number)), number_(number) {}
+    : SystemError(number, KindOf(number), SystemDescription(number)) {}
 
-bool SystemError::NameTaken() const {
-  return number_ == ERROR_FILE_EXISTS || number_ == ERROR_ALREADY_EXISTS;
+SystemError::SystemError(int number, Failure kind, const std::string& description)
+    : std::runtime_error(description), number_(number), kind_(kind) {}
+
+SystemError SystemError::FromCLibrary(int errnoValue) {
+  return SystemError(errnoValue, KindOfCLibraryError(errnoValue), std::strerror(errnoValue));
 }
 
 File File::OpenForReading(const std::string& path) {
@@ -201,30 +247,4 @@ std::string_view FileNameOf(std::string_view path) {
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
-}  // namespace files
-
-IoError IoErrorFor(int errorNumber) {
-  switch (errorNumber) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return IoError("File not found");
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-      return IoError("Invalid filename");
-    case ERROR_ACCESS_DENIED:
-      return IoError("File access denied");
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_FULL:
-      return IoError("Disk full");
-    default:
-      return IoError("I/O error " + std::to_string(errorNumber));
-  }
-}
-
-IoError CannotCreateFileError(std::string_view path, int errorNumber) {
-  return IoError("Cannot create file \"" + std::string(path) + "\". " +
-                 files::SystemDescription(errorNumber));
-}
-
-}  // namespace adif2tabulon
+}  // namespace adif2tabulon::files

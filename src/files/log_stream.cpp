@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "files/files.h"
-#include "logfiles/io_error.h"
 
 namespace adif2tabulon::files {
 namespace {
@@ -59,12 +58,7 @@ class FileReadBuffer : public std::streambuf {
 
  private:
   std::size_t ReadFromFile(char* into, std::size_t size) {
-    std::size_t got = 0;
-    try {
-      got = file_.Read(into, size);
-    } catch (const SystemError& error) {
-      throw IoErrorFor(error.Number());
-    }
+    const std::size_t got = file_.Read(into, size);
     position_ += got;
     return got;
   }
@@ -88,11 +82,7 @@ class LogStream : public std::istream {
 }  // namespace
 
 std::unique_ptr<std::istream> OpenLogForReading(const std::string& path) {
-  try {
-    return std::make_unique<LogStream>(File::OpenForReading(path));
-  } catch (const SystemError& error) {
-    throw IoErrorFor(error.Number());
-  }
+  return std::make_unique<LogStream>(File::OpenForReading(path));
 }
 
 }  // namespace adif2tabulon::files

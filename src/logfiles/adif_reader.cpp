@@ -58,7 +58,7 @@ class PendingConversion {
       record.text += piece.head->text;
       Close(record);
     }
-    Take(piece);
+    Take(piece, linesBefore_);
     carried_.text += piece.tail.text;
     if (carried_.line == 0) carried_.line = Global(piece.tail.line);
     linesBefore_ += piece.lineCount;
@@ -75,7 +75,8 @@ class PendingConversion {
 
   LoadSummary Commit() {
     Close(carried_);  // text after the last marker
-    const LoadSummary summary{records_.size(), undated_, repeated_};
+    const LoadSummary summary{records_.size(), undated_, repeated_, std::move(warnings_),
+                              warningCount_};
     state_.ConvertedLines.Append(std::move(records_));
     state_.StationCallsign = callsign_;
     committed_ = true;
@@ -92,17 +93,19 @@ class PendingConversion {
     if (record.line == 0) return;  // converting spaces and control characters changes nothing
     PieceRecords converted;
     try {
-      converted.Convert(record.text);
+      converted.Convert(record.text, record.line);
     } catch (const ConversionError& error) {
       throw RecordError(error, record.line, fileName_);
     }
-    Take(converted);
+    Take(converted, 0);  // its line counts from the log's start already
   }
 
-  // Takes a copy of a piece's records, and passes on its error after them.
-  void Take(const PieceRecords& piece) {
+  // Takes a copy of the records of a piece whose lines follow `linesBefore` lines of the log, and
+  // passes on its error after them.
+  void Take(const PieceRecords& piece, std::size_t linesBefore) {
     Show(piece.records);  // all the file holds, also what the run holds already
     AddNew(piece.records, piece.hashes);
+    Warn(piece.warnings, linesBefore);
     undated_ += piece.undated;
     if (!piece.callsign.empty()) callsign_ = piece.callsign;
     if (piece.error) throw RecordError(*piece.error, Global(piece.errorLine), fileName_);
@@ -140,6 +143,21 @@ class PendingConversion {
     records_.Append(fresh);
   }
 
+  // Keeps the warnings about records the piece adds: one the run holds already was warned of
+  // when it was added.
+  void Warn(const std::vector<PieceWarning>& warnings, std::size_t linesBefore) {
+    auto added = newInPiece_.begin();
+    for (const PieceWarning& warning : warnings) {
+      added = std::lower_bound(added, newInPiece_.end(), warning.record);
+      if (added == newInPiece_.end() || *added != warning.record) continue;
+      if (warnings_.size() < LoadSummary::kWarningsShown) {
+        warnings_.push_back("Line " + std::to_string(linesBefore + warning.line) + " of " +
+                            std::string(fileName_) + ": " + warning.Text());
+      }
+      ++warningCount_;
+    }
+  }
+
   void Show(const RecordChunk& records) {
     std::vector<std::string_view> batch;
     batch.reserve(std::min(records.size(), kRecordBatch));
@@ -161,6 +179,8 @@ class PendingConversion {
   std::size_t firstNumber_;              // the number the run's next record takes
   std::vector<std::size_t> newInPiece_;  // the records of the piece being joined that are new
   std::size_t repeated_ = 0;
+  std::vector<std::string> warnings_;
+  std::size_t warningCount_ = 0;
   bool committed_ = false;
   std::size_t undated_ = 0;
   OpenText carried_;  // marked records: the record the pieces joined so far leave open
@@ -189,7 +209,7 @@ Layout FindLayout(std::istream& input, std::istream::pos_type start, std::size_t
     if (markers.endOfRecord || markers.inputEnded) break;
   }
   input.clear();
-  if (!input.seekg(start)) throw IoErrorFor(EIO);
+  if (!input.seekg(start)) throw IoErrorFor(files::SystemError::FromCLibrary(EIO));
   pieces = std::make_unique<LogPieces>(input, pieceSize);
   return layout;
 }
@@ -257,7 +277,12 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
 
 LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox) {
   recordBox.ClearRecords();
-  const auto file = files::OpenLogForReading(fileName);
+  std::unique_ptr<std::istream> file;
+  try {
+    file = files::OpenLogForReading(fileName);
+  } catch (const files::SystemError& error) {
+    throw IoErrorFor(error);
+  }
   return LoadAdifStream(*file, files::FileNameOf(fileName), state, recordBox);
 }
 

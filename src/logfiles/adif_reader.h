@@ -4,6 +4,7 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/errors.h"
 #include "logfiles/window_operations.h"
@@ -27,6 +28,12 @@ struct LoadSummary {
   // Contacts left out because the run held an equal record already (from an earlier file, or
   // earlier in this one).
   std::size_t repeatedRecords = 0;
+  // Dates and times of the contacts kept that name no real day or time of day, each as
+  // "Line N of NAME: QSO_DATE 20240231 is not a date": the first kWarningsShown of them, and how
+  // many there were in all. The contacts are kept as they are.
+  static constexpr std::size_t kWarningsShown = 10;
+  std::vector<std::string> warnings;
+  std::size_t warningCount = 0;
 };
 
 // Reads the ADIF log `fileName` into `state`: clears the record box, converts every record, and

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "conversion/errors.h"
+#include "files/files.h"
 
 namespace adif2tabulon {
 
@@ -14,9 +15,9 @@ class IoError : public Error {
 
 // "File not found", "Invalid filename", "File access denied", "Disk full", or "I/O error N"
 // with the system's error number for any other cause.
-IoError IoErrorFor(int errorNumber);
+IoError IoErrorFor(const files::SystemError& error);
 
 // "Cannot create file "PATH". " followed by the system's description of the cause.
-IoError CannotCreateFileError(std::string_view path, int errorNumber);
+IoError CannotCreateFileError(std::string_view path, const files::SystemError& error);
 
 }  // namespace adif2tabulon

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/files.h"
 #include "logfiles/io_error.h"
 
 namespace adif2tabulon {
@@ -33,9 +34,12 @@ bool LogPieces::ReadMore() {
   try {
     got = input_.rdbuf()->sgetn(pending_.bytes_.get() + pending_.size_,
                                 static_cast<std::streamsize>(readSize_));
+  } catch (const files::SystemError& error) {
+    throw IoErrorFor(error);
   } catch (const std::ios_base::failure& failure) {
     // File streams report a failed read by throwing, with the system's error number.
-    throw IoErrorFor(failure.code().value() > 0 ? failure.code().value() : EIO);
+    const int number = failure.code().value();
+    throw IoErrorFor(files::SystemError::FromCLibrary(number > 0 ? number : EIO));
   }
   pending_.size_ += static_cast<std::size_t>(got);
   if (got < static_cast<std::streamsize>(readSize_)) streamEnded_ = true;

@@ -84,13 +84,33 @@ std::string FileNameSafe(std::string_view callsign) {
   return safe;
 }
 
+void WriteCsvLog(const RecordStore& records, LogSink& sink) {
+  // The records are held as the CSV log holds them, each with its line end.
+  for (const RecordChunk& chunk : records.Chunks()) sink.WriteBlock(chunk.Bytes());
+}
+
+void WriteWsjtxLog(const RecordStore& records, LogSink& sink) {
+  std::string line;
+  for (const RecordChunk& chunk : records.Chunks()) {
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+      // A converted record's WSJT-X line is its start, up to where conversion noted it ends.
+      const std::size_t wsjtxSize = chunk.WsjtxSize(i);
+      if (wsjtxSize != RecordChunk::kUnknownWsjtxSize) {
+        sink.WriteLine(chunk[i].substr(0, wsjtxSize));
+      } else {
+        MakeWsjtxLine(chunk[i], line);
+        sink.WriteLine(line);
+      }
+    }
+  }
+}
+
 void SaveOutputFiles(const RunState& state, OutputWindow& window) {
   const std::string callsign = FileNameSafe(state.StationCallsign);
   const std::string csvPath = state.WorkFolder + "Tabulon_local_log " + callsign + ".csv";
   window.SetCsvPath(csvPath);
   ReplacingFile csv(csvPath, ReplacingFile::CreateFailure::kCannotCreateFile);
-  // The records are held as the CSV log holds them, each with its line end.
-  for (const RecordChunk& chunk : state.ConvertedLines.Chunks()) csv.WriteBlock(chunk.Bytes());
+  WriteCsvLog(state.ConvertedLines, csv);
   csv.Commit();
 
   if (!window.WsjtxFormatTicked()) return;
@@ -98,19 +118,7 @@ void SaveOutputFiles(const RunState& state, OutputWindow& window) {
   const std::string wsjtxPath = state.WorkFolder + callsign + " WSJTX.LOG";
   window.SetWsjtxPath(wsjtxPath);
   ReplacingFile wsjtx(wsjtxPath, ReplacingFile::CreateFailure::kIoError);
-  std::string line;
-  for (const RecordChunk& chunk : state.ConvertedLines.Chunks()) {
-    for (std::size_t i = 0; i < chunk.size(); ++i) {
-      // A converted record's WSJT-X line is its start, up to where conversion noted it ends.
-      const std::size_t wsjtxSize = chunk.WsjtxSize(i);
-      if (wsjtxSize != RecordChunk::kUnknownWsjtxSize) {
-        wsjtx.WriteLine(chunk[i].substr(0, wsjtxSize));
-      } else {
-        MakeWsjtxLine(chunk[i], line);
-        wsjtx.WriteLine(line);
-      }
-    }
-  }
+  WriteWsjtxLog(state.ConvertedLines, wsjtx);
   wsjtx.Commit();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "logfiles/log_sink.h"
 #include "logfiles/window_operations.h"
 #include "state/run_state.h"
 
@@ -14,6 +15,12 @@ namespace adif2tabulon {
 // CR LF. The path boxes show the paths before writing, so a failure can be traced.
 // Throws IoError; a log that fails is not written and an earlier log of its name stays intact.
 void SaveOutputFiles(const RunState& state, OutputWindow& window);
+
+// The bytes of the CSV log of `records` into `sink`: every record with its line end.
+void WriteCsvLog(const RecordStore& records, LogSink& sink);
+// The bytes of the WSJT-X log of `records` into `sink`: each record's first 12 fields, each
+// followed by a comma, and a line end.
+void WriteWsjtxLog(const RecordStore& records, LogSink& sink);
 
 // The `index`-th (from 1) piece of `record` between delimiters; empty when there is no such
 // piece or `index` is below 1. A piece that opens with a double quote runs to its closing quote,

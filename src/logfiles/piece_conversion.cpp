@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "conversion/calendar.h"
 #include "conversion/record.h"
 #include "conversion/text.h"
 
@@ -26,7 +27,7 @@ PieceRecords RecordsOfLines(const LogPiece& piece, RecordChunk&& records) {
   LineSplitter lines(piece.Text());
   try {
     while (auto line = lines.Next()) {
-      if (!line->empty()) result.Convert(*line);
+      if (!line->empty()) result.Convert(*line, lines.LineCount());
     }
   } catch (const ConversionError& error) {
     result.error = error;
@@ -96,7 +97,7 @@ class MarkedPiece {
                            inHeader_ ? RecordEnd::kEndOfRecordOrHeader : RecordEnd::kEndOfRecord);
     recordLine_ = 0;
     if (!record.Ended()) return false;
-    result_.Add(record);
+    result_.Add(record, lines_.LineCount());
     inHeader_ = false;
     line.remove_prefix(record.EndsAt());
     return true;
@@ -135,7 +136,7 @@ class MarkedPiece {
     if (Exact()) {
       result_.head = OpenText{std::string(Text()), recordLine_};
     } else if (recordLine_ != 0) {
-      result_.Convert(Text());
+      result_.Convert(Text(), recordLine_);
     }
     text_.clear();
     view_ = {};
@@ -152,21 +153,34 @@ class MarkedPiece {
   std::size_t recordLine_ = 0;
 };
 
+// Notes each date or time of the piece's last record, `record`, that names no real day or time.
+void FindImpossibleDates(const CsvRecord& record, std::size_t line, PieceRecords& piece) {
+  for (std::size_t i = 0; i < CsvRecord::kDateTimeNames.size(); ++i) {
+    const std::string_view value = record.WrittenDateTime(i);
+    const bool isDate = i % 2 == 0;
+    if (value.empty() || (isDate ? IsCalendarDate(value) : IsTimeOfDay(value))) continue;
+    PieceWarning& warning = piece.warnings.emplace_back(
+        PieceWarning{piece.records.size() - 1, line, i, value.size(), {}});
+    value.copy(warning.start.data(), warning.start.size());
+  }
+}
+
 }  // namespace
 
-void PieceRecords::Add(const CsvRecord& record) {
+void PieceRecords::Add(const CsvRecord& record, std::size_t line) {
   if (!record.StationCallsign().empty()) callsign = record.StationCallsign();
   if (record.HasDate()) {
     char* const text = records.AddRecord(record.Size(), record.WsjtxSize());
     record.WriteTo(text);
     // Here, where the text is fresh and on every core, rather than where pieces are joined.
     hashes.push_back(RecordIndex::HashOf(std::string_view(text, record.Size())));
+    FindImpossibleDates(record, line, *this);
   } else if (!record.IsEmpty()) {
     ++undated;  // a contact without a date; a header or a remark has no values at all
   }
 }
 
-void PieceRecords::Convert(std::string_view text) { Add(CsvRecord(text)); }
+void PieceRecords::Convert(std::string_view text, std::size_t line) { Add(CsvRecord(text), line); }
 
 PieceRecords ConvertPiece(Layout layout, PieceJob job) {
   PieceRecords records =

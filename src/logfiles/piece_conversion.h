@@ -4,6 +4,8 @@
 // each, or as text between end-of-record markers, where a record may begin in an earlier piece
 // and end in a later one. What crosses a piece's edges is handed back for the reader to join.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,13 +13,12 @@
 #include <vector>
 
 #include "conversion/errors.h"
+#include "conversion/record.h"
 #include "logfiles/line_reader.h"
 #include "state/record_index.h"
 #include "state/record_store.h"
 
 namespace adif2tabulon {
-
-class CsvRecord;
 
 enum class Layout { kRecordPerLine, kMarkedRecords };
 
@@ -28,16 +29,38 @@ struct OpenText {
   std::size_t line = 0;
 };
 
+// A date or time of a kept record that names no real day or time of day. Its value is held
+// here, not in memory of its own, so that a log full of them costs no allocation per record.
+struct PieceWarning {
+  static constexpr std::size_t kShownBytes = 32;  // a longer value is no date: its start says so
+
+  std::size_t record;  // in the piece's records
+  std::size_t line;    // where the record begins
+  std::size_t field;   // in CsvRecord::kDateTimeNames
+  std::size_t size;    // of the whole value
+  std::array<char, kShownBytes> start;
+
+  std::string Text() const {
+    std::string text(CsvRecord::kDateTimeNames[field]);
+    text += ' ';
+    text.append(start.data(), std::min(size, kShownBytes));
+    if (size > kShownBytes) text += "...";
+    text += field % 2 == 0 ? " is not a date" : " is not a time of day";
+    return text;
+  }
+};
+
 // What one piece of a log gave. Line numbers count from the piece's first line.
 struct PieceRecords {
-  // Keeps `record` when it has a date, counts it when it is a contact without one, and takes its
-  // station callsign.
-  void Add(const CsvRecord& record);
-  // Converts one record's text and adds it. Throws ConversionError.
-  void Convert(std::string_view text);
+  // Keeps `record`, which begins on line `line`, when it has a date, counts it when it is a
+  // contact without one, and takes its station callsign.
+  void Add(const CsvRecord& record, std::size_t line);
+  // Converts one record's text, which begins on line `line`, and adds it. Throws ConversionError.
+  void Convert(std::string_view text, std::size_t line);
 
   RecordChunk records;
   std::vector<RecordIndex::Hash> hashes;  // of each record, for finding those the run holds
+  std::vector<PieceWarning> warnings;     // in the order of the records they concern
   std::size_t undated = 0;
   std::string callsign;  // of the last record that had one
   // Marked records only: the text before the piece's first marker, which ends the record begun

@@ -35,7 +35,7 @@ ReplacingFile::ReplacingFile(std::string targetPath, CreateFailure createFailure
       file_ = files::File::CreateNew(candidate);
       temporaryPath_ = std::move(candidate);
     } catch (const files::SystemError& error) {
-      if (!error.NameTaken() || attempt == kNameAttempts) Fail(error.Number(), true);
+      if (!error.NameTaken() || attempt == kNameAttempts) Fail(error, true);
     }
   }
 }
@@ -73,7 +73,7 @@ void ReplacingFile::WriteBuffered() {
       unflushed_ = 0;
     }
   } catch (const files::SystemError& error) {
-    Fail(error.Number(), false);
+    Fail(error, false);
   }
 }
 
@@ -85,13 +85,13 @@ void ReplacingFile::Commit() {
     file_->FlushToDisk();
     file_->Close();
   } catch (const files::SystemError& error) {
-    Fail(error.Number(), false);
+    Fail(error, false);
   }
   file_.reset();
   try {
     files::PutInPlace(temporaryPath_, targetPath_);
   } catch (const files::SystemError& error) {
-    Fail(error.Number(), true);
+    Fail(error, true);
   }
   temporaryPath_.clear();
 }
@@ -102,12 +102,12 @@ void ReplacingFile::Discard() {
   temporaryPath_.clear();
 }
 
-void ReplacingFile::Fail(int errorNumber, bool creating) {
+void ReplacingFile::Fail(const files::SystemError& error, bool creating) {
   Discard();
   if (creating && createFailure_ == CreateFailure::kCannotCreateFile) {
-    throw CannotCreateFileError(targetPath_, errorNumber);
+    throw CannotCreateFileError(targetPath_, error);
   }
-  throw IoErrorFor(errorNumber);
+  throw IoErrorFor(error);
 }
 
 }  // namespace adif2tabulon

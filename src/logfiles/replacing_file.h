@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files/files.h"
+#include "logfiles/log_sink.h"
 
 namespace adif2tabulon {
 
@@ -13,7 +14,7 @@ namespace adif2tabulon {
 // and on the disk, so an earlier log of that name is either replaced whole or left exactly as it
 // was, even across a power cut. Errors are reported as IoError naming the target, never the
 // temporary file.
-class ReplacingFile {
+class ReplacingFile final : public LogSink {
  public:
   // How a failure to create the file is worded: the CSV log says "Cannot create file", the
   // WSJT-X log gives the plain I/O error.
@@ -26,15 +27,15 @@ class ReplacingFile {
   ~ReplacingFile();
 
   // Writes `line` followed by CR LF.
-  void WriteLine(std::string_view line);
+  void WriteLine(std::string_view line) override;
   // Writes `bytes` as they are: many lines at once, each with its line end.
-  void WriteBlock(std::string_view bytes);
+  void WriteBlock(std::string_view bytes) override;
   // Completes the file and moves it over the target.
   void Commit();
 
  private:
   void WriteBuffered();
-  [[noreturn]] void Fail(int errorNumber, bool creating);
+  [[noreturn]] void Fail(const files::SystemError& error, bool creating);
   void Discard();
 
   std::string targetPath_;

@@ -41,6 +41,8 @@ inline constexpr Control kCheckBox1{
 // Overlaps the lower five pixels of Edit1 once it is shown.
 inline constexpr Control kEdit2{
     80, 56, 401, 21, u"", u"This contains the WSJTX Log file name plus folder information"};
+// What screen readers call Edit2, which has no label beside it.
+inline constexpr std::u16string_view kEdit2AccessibleName = u"WSJT-X log";
 inline constexpr Control kLabel1{29, 44, 48, 13, u"Output file", u""};
 inline constexpr Control kLabel2{24, 104, 52, 13, u"Processing", u""};
 

@@ -39,6 +39,16 @@ class BusyCursor {
   WindowControls& controls_;
 };
 
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code unknown;
+  return std::filesystem::equivalent(a, b, unknown);
+}
+
 std::string DisplayTextOf(const std::exception& error) {
   if (const auto* own = dynamic_cast<const Error*>(&error)) return own->DisplayText();
   return WithFullStop(error.what());
@@ -46,8 +56,32 @@ std::string DisplayTextOf(const std::exception& error) {
 
 }  // namespace
 
+void WindowLogic::StartWith(const std::vector<std::string>& files,
+                            const std::string& programFolder) {
+  Guarded([&] {
+    // Absolute now: each conversion makes its file's folder the current one.
+    for (const std::string& file : files) {
+      startFiles_.push_back(Utf8(std::filesystem::absolute(FromUtf8(file))));
+    }
+    if (!startFiles_.empty() &&
+        SameFolder(std::filesystem::current_path(), FromUtf8(programFolder))) {
+      workFolder_ = Utf8(FromUtf8(startFiles_.front()).parent_path());
+    }
+  });
+}
+
+void WindowLogic::ConvertStartFiles() {
+  const std::vector<std::string> files = std::move(startFiles_);
+  startFiles_.clear();
+  if (!files.empty()) ConvertDropped(files);
+}
+
 void WindowLogic::Activated() {
-  if (!runState_) Guarded([this] { runState_ = RunState::Create(); });
+  if (!runState_) Guarded([this] { CreateRunState(); });
+}
+
+void WindowLogic::CreateRunState() {
+  runState_ = workFolder_ ? RunState::Create(*workFolder_) : RunState::Create();
 }
 
 void WindowLogic::ChooseAndConvert() {
@@ -71,7 +105,7 @@ void WindowLogic::ConvertDropped(const std::vector<std::string>& files) {
 }
 
 void WindowLogic::Convert(const std::string& path) {
-  if (!runState_) runState_ = RunState::Create();
+  if (!runState_) CreateRunState();
   // As with the Windows file dialog, the chosen file's folder becomes the current one, so the
   // next dialog opens there; the logs still go to the run's work folder. A folder that does not
   // exist cannot become current; reading the file then reports it as not found.

@@ -55,6 +55,15 @@ class WindowLogic {
   WindowLogic(WindowControls& controls, OpenDialog& openDialog, ErrorBox& errorBox)
       : controls_(controls), openDialog_(openDialog), errorBox_(errorBox) {}
 
+  // Files the program was given when it started, as Windows gives a log dropped on its icon and a
+  // file manager one opened with it; called before the window is shown. `programFolder` is the
+  // folder of the program itself: started there, as Windows starts a program from its icon, the
+  // logs go to the first file's folder, since a user may not write beside an installed program.
+  void StartWith(const std::vector<std::string>& files, const std::string& programFolder);
+  // Converts the files given at start as if they had been dropped, once; the window calls it
+  // when it has been activated for the first time and its activation has been handled.
+  void ConvertStartFiles();
+
   // The window took the focus. The run state is created on the first activation only, though
   // toolkits report every return of the focus.
   void Activated();
@@ -68,6 +77,7 @@ class WindowLogic {
   const std::optional<RunState>& CurrentRunState() const { return runState_; }
 
  private:
+  void CreateRunState();
   void Convert(const std::string& path);
   void LoadShowingRecords(const std::string& path);
   // Runs a handler's work; an error ends the work and is shown in the error box, as the
@@ -79,6 +89,9 @@ class WindowLogic {
   OpenDialog& openDialog_;
   ErrorBox& errorBox_;
   std::optional<RunState> runState_;
+  std::vector<std::string> startFiles_;
+  // Where the logs go instead of the current folder, when the program was started in its own.
+  std::optional<std::string> workFolder_;
 };
 
 }  // namespace adif2tabulon

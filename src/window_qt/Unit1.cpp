@@ -97,6 +97,12 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
   Label2 = Place<QLabel>(layout::kLabel2);
   Label2->setText(ToQString(layout::kLabel2.caption));
 
+  // Screen readers name each box after the label beside it; the WSJT-X box has no label of its
+  // own, so it is given its name.
+  Label1->setBuddy(Edit1);
+  Label2->setBuddy(Memo1);
+  Edit2->setAccessibleName(ToQString(layout::kEdit2AccessibleName));
+
   // Edit2 was created after Edit1 to take its place in the tab order; it must still be drawn
   // over Edit1's lower edge, as operators know the window.
   setTabOrder(Button1, Memo1);
@@ -146,8 +152,19 @@ std::vector<std::pair<QWidget*, QString>> TForm1::Captions() const {
           {Label2, Label2->text()}};
 }
 
+void TForm1::StartWith(const QStringList& files) {
+  std::vector<std::string> paths;
+  for (const QString& file : files) paths.push_back(FileSystemBytes(file));
+  logic_.StartWith(paths, FileSystemBytes(QCoreApplication::applicationDirPath()));
+}
+
 bool TForm1::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) FormActivate();
+  if (event->type() == QEvent::WindowActivate) {
+    FormActivate();
+    // Once the activation is over, so that an error box has a window to stand on.
+    QMetaObject::invokeMethod(
+        this, [this] { logic_.ConvertStartFiles(); }, Qt::QueuedConnection);
+  }
   return QWidget::event(event);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -37,6 +38,9 @@ class TForm1 : public QWidget, public WindowControls {
   QLabel* Label1;
   QLabel* Label2;
   std::unique_ptr<OpenDialog> OpenDialog1;
+
+  // Files the program was given, converted once the window has first been activated.
+  void StartWith(const QStringList& files);
 
   // Creates the run state; the window calls it on its first activation only.
   void FormActivate();

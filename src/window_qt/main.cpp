@@ -1,4 +1,4 @@
-// adif2tabulon: the window program.
+// adif2tabulon: the window program. Files given as arguments are converted as if dropped on it.
 
 #include <QApplication>
 
@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName("adif2tabulon");
   adif2tabulon::TForm1 form;
   adif2tabulon::Form1 = &form;
+  // Logs handed over by a file manager's "Open with" or on the command line.
+  form.StartWith(QCoreApplication::arguments().mid(1));
   form.show();
   return QApplication::exec();
 }

@@ -1,6 +1,8 @@
 #include "window_win32/Unit1.h"
 
 #include <commctrl.h>
+#include <initguid.h>  // defines the accessibility GUIDs that oleacc.h declares
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -25,6 +27,9 @@ constexpr DWORD kFormStyle =
 constexpr UINT kDesignDpi = 96;
 constexpr int kFontHeight = -11;  // "MS Sans Serif" 8 point at 96 dots per inch
 
+// Posted on activation: converts the files the program was given.
+constexpr UINT kConvertStartFiles = WM_APP + 1;
+
 enum ControlId : int {
   kButton1 = 101,
   kMemo1,
@@ -36,7 +41,9 @@ enum ControlId : int {
   kLabel2
 };
 
-// One control of the form; they are made in this order, which is also the order of tabs.
+// One control of the form. They are made in this order, which is the window order: the tab order
+// of the controls that take the focus, with each label just before the box it names, which is
+// how screen readers find a box's name.
 struct Component {
   HWND TForm1::*handle;
   ControlId id;
@@ -52,9 +59,11 @@ constexpr DWORD kEditStyle = kChild | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 const std::array<Component, 8> kComponents = {{
     {&TForm1::Button1, kButton1, WC_BUTTONW, kChild | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
      layout::kButton1},
+    {&TForm1::Label2, kLabel2, WC_STATICW, kChild | WS_VISIBLE | SS_LEFT, 0, layout::kLabel2},
     {&TForm1::Memo1, kMemo1, WC_EDITW,
      kEditStyle | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
      WS_EX_CLIENTEDGE, layout::kMemo1},
+    {&TForm1::Label1, kLabel1, WC_STATICW, kChild | WS_VISIBLE | SS_LEFT, 0, layout::kLabel1},
     {&TForm1::Edit1, kEdit1, WC_EDITW, kEditStyle, WS_EX_CLIENTEDGE, layout::kEdit1},
     {&TForm1::Button2, kButton2, WC_BUTTONW, kChild | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
      layout::kButton2},
@@ -62,8 +71,6 @@ const std::array<Component, 8> kComponents = {{
      0, layout::kCheckBox1},
     // Hidden until the first WSJT-X log is written.
     {&TForm1::Edit2, kEdit2, WC_EDITW, kEditStyle & ~WS_VISIBLE, WS_EX_CLIENTEDGE, layout::kEdit2},
-    {&TForm1::Label1, kLabel1, WC_STATICW, kChild | WS_VISIBLE | SS_LEFT, 0, layout::kLabel1},
-    {&TForm1::Label2, kLabel2, WC_STATICW, kChild | WS_VISIBLE | SS_LEFT, 0, layout::kLabel2},
 }};
 
 [[noreturn]] void ThrowLastError(const char* what) {
@@ -103,7 +110,39 @@ LRESULT CALLBACK MemoLetsTabPass(HWND memo, UINT message, WPARAM wParam, LPARAM 
   return result;
 }
 
+// Gives `control` the name screen readers say for it, through the system's accessibility
+// annotations, which both the older and the newer reader interfaces consult. A system without
+// the annotation service (Wine has none) leaves the box unnamed rather than the window unstarted.
+void NameForScreenReaders(HWND control, const std::wstring& name) {
+  IAccPropServices* annotations = nullptr;
+  HRESULT result = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IAccPropServices, reinterpret_cast<void**>(&annotations));
+  if (result == REGDB_E_CLASSNOTREG || result == E_NOTIMPL) return;
+  if (SUCCEEDED(result)) {
+    result = annotations->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                         PROPID_ACC_NAME, name.c_str());
+    annotations->Release();
+    if (result == E_NOTIMPL) return;
+  }
+  if (FAILED(result)) {
+    throw std::system_error(result, std::system_category(), "A box could not be named");
+  }
+}
+
 }  // namespace
+
+ComApartment::ComApartment() {
+  const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // Another kind of apartment already on this thread serves as well.
+  initialized_ = SUCCEEDED(result);
+  if (FAILED(result) && result != RPC_E_CHANGED_MODE) {
+    throw std::system_error(result, std::system_category(), "COM could not be started");
+  }
+}
+
+ComApartment::~ComApartment() {
+  if (initialized_) CoUninitialize();
+}
 
 TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox> errorBox)
     : OpenDialog1(openDialog ? std::move(openDialog) : std::make_unique<Win32OpenDialog>(Handle)),
@@ -143,6 +182,7 @@ void TForm1::CreateControls() {
   // Without a limit: the default stops the record box at 32K characters and hides records.
   SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(Memo1, MemoLetsTabPass, 0, 0);
+  NameForScreenReaders(Edit2, AsWide(layout::kEdit2AccessibleName));
 }
 
 void TForm1::AddHint(HWND control, const std::wstring& hint) {
@@ -203,6 +243,22 @@ void TForm1::ClipEdit1UnderEdit2() {
   }
 }
 
+void TForm1::StartWith(const std::vector<std::string>& files) {
+  std::wstring program(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    if (length == 0) ThrowLastError("The program's folder could not be found");
+    if (length < program.size()) {
+      program.resize(length);
+      break;
+    }
+    program.resize(program.size() * 2);
+  }
+  program.resize(program.find_last_of(L'\\'));
+  logic_.StartWith(files, files::Utf8(program));
+}
+
 void TForm1::FormActivate() { logic_.Activated(); }
 
 void TForm1::Button1Click() { logic_.ChooseAndConvert(); }
@@ -224,6 +280,11 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       FormActivate();
       SetFocus(lastFocus_ != nullptr ? lastFocus_ : Button1);
+      // Once the activation is over, so that an error box has a window to stand on.
+      PostMessageW(Handle, kConvertStartFiles, 0, 0);
+      return 0;
+    case kConvertStartFiles:
+      logic_.ConvertStartFiles();
       return 0;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
@@ -330,6 +391,16 @@ void TForm1::ShowBusyCursor() {
 void TForm1::RestoreCursor() {
   busy_ = false;
   SetCursor(cursorBeforeBusy_);
+}
+
+std::vector<std::string> ProgramArguments() {
+  int count = 0;
+  const std::unique_ptr<wchar_t*, decltype(&LocalFree)> arguments(
+      CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
+  if (arguments == nullptr) ThrowLastError("The program's arguments could not be read");
+  std::vector<std::string> utf8;
+  for (int i = 1; i < count; ++i) utf8.push_back(files::Utf8(arguments.get()[i]));
+  return utf8;
 }
 
 int RunMessageLoop(const TForm1& form) {

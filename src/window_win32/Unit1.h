@@ -8,12 +8,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "window/window_logic.h"
 
 namespace adif2tabulon {
 
+// COM on the window's thread, for as long as the window lives: the accessibility annotations and
+// the file dialog use it.
+class ComApartment {
+ public:
+  ComApartment();
+  ~ComApartment();
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool initialized_ = false;
+};
+
 class TForm1 : public WindowControls {
+  // First, so that COM is there before any control and stays until the last is gone.
+  ComApartment com_;
+
  public:
   // Without dialogs given, the window uses the system's own.
   explicit TForm1(std::unique_ptr<OpenDialog> openDialog = nullptr,
@@ -32,6 +49,9 @@ class TForm1 : public WindowControls {
   HWND Label1 = nullptr;
   HWND Label2 = nullptr;
   std::unique_ptr<OpenDialog> OpenDialog1;
+
+  // Files the program was given (UTF-8), converted once the window has first been activated.
+  void StartWith(const std::vector<std::string>& files);
 
   // Creates the run state; the window calls it on its first activation only.
   void FormActivate();
@@ -87,6 +107,9 @@ class TForm1 : public WindowControls {
 
 // The program's one window.
 extern TForm1* Form1;
+
+// The program's arguments after its own name, in UTF-8.
+std::vector<std::string> ProgramArguments();
 
 // Runs the message loop of `form` with the keyboard handling of a dialog; returns the exit code.
 int RunMessageLoop(const TForm1& form);

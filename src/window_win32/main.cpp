@@ -13,6 +13,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   InitCommonControlsEx(&controls);
   adif2tabulon::TForm1 form;
   adif2tabulon::Form1 = &form;
+  // Logs dropped on the program's icon or its shortcut, or sent to it from Explorer.
+  form.StartWith(adif2tabulon::ProgramArguments());
   ShowWindow(form.Handle, show);
   return adif2tabulon::RunMessageLoop(form);
 }

@@ -75,6 +75,50 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
   }
 }
 
+TEST(Cli, WarnsOfImpossibleDatesAndTimesAndWritesThemAsTheyStand) {
+  TemporaryFolder out;
+  const std::string fixture = Fixture("impossible-dates-and-times");
+  const auto result =
+      RunCli({"--wsjtx", "--output-dir", out.Path().string(), fixture + ".adi"}, out.Path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string warning = "adif2tabulon-cli: warning: Line ";
+  const std::string name = " of impossible-dates-and-times.adi: ";
+  // The repeated contact on line 5 is not added, nor warned of again.
+  EXPECT_EQ(result.err,
+            Gave(fixture + ".adi",
+                 "3 contacts kept, 1 already in the log, 0 records skipped for having no date") +
+                warning + "2" + name + "QSO_DATE 20240231 is not a date\n" +  //
+                warning + "2" + name + "TIME_ON 1261 is not a time of day\n" + warning + "3" +
+                name + "QSO_DATE_OFF 20240230 is not a date\n" + warning + "3" + name +
+                "TIME_OFF 240000 is not a time of day\n" + warning + "4" + name +
+                "QSO_DATE_OFF 19291231 is not a date\n" + warning + "4" + name +
+                "TIME_OFF 123 is not a time of day\n");
+  EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"),
+            ReadBytes(fixture + ".expected.csv"));
+  EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"), ReadBytes(fixture + ".expected.wsjtx"));
+}
+
+TEST(Cli, ShowsTheFirstTenWarningsOfAFileAndCountsTheRest) {
+  TemporaryFolder out;
+  std::string log;
+  for (int day = 1; day <= 13; ++day) {
+    log += "<CALL:5>Q1AAA <QSO_DATE:8>202402" + std::to_string(day + 17) + " <TIME_ON:4>2400\n";
+  }
+  out.Write("many.adi", log);
+  const auto result = RunCli({"many.adi"}, out.Path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  // Days 18 to 29 are real, 30 is not; every time is.
+  std::string expected = Gave("many.adi",
+                              "13 contacts kept, 0 already in the log, 0 records "
+                              "skipped for having no date");
+  for (int line = 1; line <= 10; ++line) {
+    expected += "adif2tabulon-cli: warning: Line " + std::to_string(line) +
+                " of many.adi: TIME_ON 2400 is not a time of day\n";
+  }
+  expected += "adif2tabulon-cli: warning: many.adi: 4 more dates or times that are not real\n";
+  EXPECT_EQ(result.err, expected);
+}
+
 TEST(Cli, WritesIntoTheCurrentFolderAndOnlyTheCsvLogByDefault) {
   TemporaryFolder out;
   const auto result = RunCli({Fixture("one-record-per-line.adi")}, out.Path());
@@ -180,6 +224,29 @@ TEST(Cli, HandlesNamesFoldersAndCallsignsOutsideAnyCodePage) {
   }
   std::sort(written.begin(), written.end());
   EXPECT_EQ(written, (Names{csvName, "Ñ1ÅÆ_P WSJTX.LOG"}));
+}
+
+// Long enough to be read in several pieces converted side by side, with records that run over
+// lines and so over the pieces' ends.
+TEST(Cli, ALogOfManyPiecesGivesItsRecordsInOrder) {
+  const std::string fixture = ReadBytes(Fixture("record-across-lines.adi"));
+  const std::size_t body = fixture.find("<eoh>") + 5;
+  constexpr int kCopies = 30000;  // about 6 MB
+  const std::string csvRecords = ReadBytes(Fixture("record-across-lines.expected.csv"));
+  const std::string wsjtxLines = ReadBytes(Fixture("record-across-lines.expected.wsjtx"));
+  std::string log = fixture.substr(0, body);
+  std::string csv;
+  std::string wsjtx;
+  for (int i = 0; i < kCopies; ++i) {
+    log += fixture.substr(body);
+    csv += csvRecords;
+    wsjtx += wsjtxLines;
+  }
+  TemporaryFolder out;
+  const auto result = RunCli({"--wsjtx", out.Write("long.adi", log)}, out.Path());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), csv);
+  EXPECT_EQ(ReadBytes(out.Path() / "Q2BBB WSJTX.LOG"), wsjtx);
 }
 
 TEST(Cli, AnswersUsageHelpAndVersion) {

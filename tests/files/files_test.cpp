@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "logfiles/io_error.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon::files {
@@ -51,7 +50,12 @@ TEST(OpenLogForReading, ReadsSeeksBackAndReportsAMissingFile) {
   ASSERT_TRUE(stream->seekg(0));
   EXPECT_EQ(stream->get(), 'x');
   EXPECT_EQ(stream->tellg(), 1);
-  EXPECT_THROW(OpenLogForReading(log + ".missing"), IoError);
+  try {
+    OpenLogForReading(log + ".missing");
+    FAIL() << "opened a missing file";
+  } catch (const SystemError& error) {
+    EXPECT_EQ(error.Kind(), Failure::kNotFound) << error.what();
+  }
 }
 
 }  // namespace

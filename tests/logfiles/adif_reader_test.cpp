@@ -126,8 +126,7 @@ TEST(LoadAdifStream, ConversionsOfOneRunAccumulateEachContactOnce) {
   EXPECT_EQ(second.keptRecords, 1u);
   EXPECT_EQ(second.repeatedRecords, 1u);
   // The record box shows what the files hold.
-  EXPECT_EQ(loaded.window.records,
-            (Lines{Csv("Q1AAA"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1AAA")}));
+  EXPECT_EQ(loaded.window.records, (Lines{Csv("Q1AAA"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1AAA")}));
   loaded.Load("<QSO_DATE:8>20240105 <STATION_CALLSIGN:5>Q3CCC\n\n   \nremark\n");
   EXPECT_EQ(AsLines(loaded.state.ConvertedLines),
             (Lines{Csv("Q1AAA"), Csv("Q1BBB"), "2024-01-05,,,,,,,,,,,,Q3CCC,,,,"}));
@@ -159,6 +158,18 @@ TEST(LoadAdifStream, AFailedConversionLeavesTheRunStateAsItWas) {
   EXPECT_EQ(fixed.repeatedRecords, 0u);
 }
 
+TEST(LoadAdifStream, WarnsOfImpossibleDatesOfTheContactsItAdds) {
+  Loaded loaded;
+  const LoadSummary summary =
+      loaded.Load(Record("Q1AAA") + "\n" + Record("Q1BAD", "20240230") + " <TIME_OFF:4>1260\n" +
+                  Record("Q1BAD", "20240230") + " <TIME_OFF:4>1260\n");
+  EXPECT_EQ(summary.warnings, (Lines{"Line 2 of log.adi: QSO_DATE 20240230 is not a date",
+                                     "Line 2 of log.adi: TIME_OFF 1260 is not a time of day"}));
+  EXPECT_EQ(summary.warningCount, 2u);
+  EXPECT_EQ(AsLines(loaded.state.ConvertedLines),
+            (Lines{Csv("Q1AAA"), "2024-02-30,,,12:60:00,Q1BAD,,,,,,,,Q2BBB,,,,"}));
+}
+
 TEST(LoadAdifStream, NamesTheLineWhereAFailingRecordBegins) {
   Loaded loaded;
   const std::string bytes =
@@ -180,6 +191,8 @@ struct Outcome {
   std::size_t kept = 0;
   std::size_t undated = 0;
   std::size_t repeated = 0;
+  Lines warnings;
+  std::size_t warningCount = 0;
   std::string error;
 
   bool operator==(const Outcome&) const = default;
@@ -188,7 +201,7 @@ struct Outcome {
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   out << "error '" << outcome.error << "', callsign '" << outcome.callsign << "', kept "
       << outcome.kept << ", undated " << outcome.undated << ", repeated " << outcome.repeated
-      << ", records:";
+      << ", warnings " << outcome.warningCount << ", records:";
   for (const auto& record : outcome.records) out << "\n  " << record;
   return out << "\nshown " << outcome.shown.size();
 }
@@ -204,6 +217,8 @@ Outcome LoadInPieces(const std::string& bytes, std::size_t pieceSize) {
     outcome.kept = summary.keptRecords;
     outcome.undated = summary.undatedRecords;
     outcome.repeated = summary.repeatedRecords;
+    outcome.warnings = summary.warnings;
+    outcome.warningCount = summary.warningCount;
   } catch (const Error& error) {
     outcome.error = error.DisplayText();
   }
@@ -243,6 +258,9 @@ TEST(LoadAdifStream, ReadingInPiecesChangesNothing) {
        Record("Q1AAA") + "<EOR>\n\n  \n<CALL:5>Q1BBB\n<MODE:x>FT8\n<EOR>\n" + manyLines + "<EOR>"},
       {"an error after the first record of a piece",
        manyLines + "<EOR>\n" + manyLines + "<TIME_ON:?>1 <EOR>\n<CALL:$>Q1ZZZ <EOR>\n"},
+      {"impossible dates on lines far apart, also in repeated and multi-line records",
+       "<EOH>\n" + manyLines + Record("Q1BAD", "20241301") + "<EOR>\n" + manyLines + "\n\n" +
+           Record("Q1BAD", "20241301") + "<EOR><CALL:5>Q1OFF\n<QSO_DATE_OFF:8>20240230<EOR>"},
       {"contacts repeated within pieces, across them and from the run",
        manyLines + Record("Q0OLD") + "\n" + manyLines + "<EOR>\n" + Record("Q1A7") + "<EOR>"},
       {"a record running over many lines, then an error",

@@ -174,5 +174,69 @@ TEST_F(WindowLogicTest, DroppedFilesConvertOneAfterAnotherUntilAnErrorThatNamesT
   EXPECT_EQ(errorBox.texts.back(), u"File not found.");
 }
 
+// A window whose program was given files when it started, before its first activation.
+class StartFilesTest : public ::testing::Test {
+ protected:
+  StartFilesTest() { std::filesystem::current_path(startedIn.Path()); }
+  ~StartFilesTest() override { std::filesystem::current_path(startFolder); }
+
+  void Start(const Names& files, const std::filesystem::path& programFolder) {
+    logic.StartWith(files, programFolder.string());
+    logic.Activated();
+    logic.ConvertStartFiles();
+  }
+
+  std::filesystem::path startFolder = std::filesystem::current_path();
+  TemporaryFolder startedIn;
+  TemporaryFolder logs;
+  ScriptedOpenDialog openDialog;
+  RecordingErrorBox errorBox;
+  StandInControls controls;
+  WindowLogic logic{controls, openDialog, errorBox};
+};
+
+TEST_F(StartFilesTest, ConvertAfterTheFirstActivationAsIfDroppedUntilOneFails) {
+  const std::string relative = "given.adi";
+  startedIn.Write(relative, ReadBytes(kFixtures / "one-record-per-line.adi"));
+  TemporaryFolder programFolder;
+  Start({relative, (logs.Path() / "missing.adi").string(), Fixture("cr-line-ends.adi")},
+        programFolder.Path());
+  EXPECT_EQ(errorBox.texts, Texts{u"missing.adi: File not found."});
+  EXPECT_EQ(logic.CurrentRunState()->ConvertedLines.size(), 1u);
+  EXPECT_EQ(ReadBytes(startedIn.Path() / "Tabulon_local_log Q2BBB.csv"),
+            ReadBytes(kFixtures / "one-record-per-line.expected.csv"));
+
+  // Once only, though the window is activated again.
+  logic.Activated();
+  logic.ConvertStartFiles();
+  EXPECT_EQ(errorBox.texts.size(), 1u);
+  EXPECT_EQ(logic.CurrentRunState()->ConvertedLines.size(), 1u);
+}
+
+TEST_F(StartFilesTest, AFolderGivenInsteadOfAFileIsReportedAsADroppedOneIs) {
+  TemporaryFolder programFolder;
+  Start({logs.Path().string()}, programFolder.Path());
+  ASSERT_EQ(errorBox.texts.size(), 1u);
+  EXPECT_NE(errorBox.texts[0], u"");
+  EXPECT_EQ(startedIn.FileNames(), Names{});
+}
+
+TEST_F(StartFilesTest, StartedInItsOwnFolderTheProgramWritesBesideTheFirstFile) {
+  const std::string given =
+      logs.Write("given.adi", ReadBytes(kFixtures / "one-record-per-line.adi"));
+  Start({given}, startedIn.Path());
+  EXPECT_EQ(errorBox.texts, Texts{});
+  EXPECT_EQ(logic.CurrentRunState()->WorkFolder, (logs.Path() / "").string());
+  EXPECT_EQ(startedIn.FileNames(), Names{});
+  EXPECT_EQ(ReadBytes(logs.Path() / "Tabulon_local_log Q2BBB.csv"),
+            ReadBytes(kFixtures / "one-record-per-line.expected.csv"));
+}
+
+TEST_F(StartFilesTest, StartedInItsOwnFolderWithoutFilesTheProgramWritesThere) {
+  Start({}, startedIn.Path());
+  EXPECT_EQ(logic.CurrentRunState()->WorkFolder, (startedIn.Path() / "").string());
+  EXPECT_EQ(errorBox.texts, Texts{});
+}
+
 }  // namespace
 }  // namespace adif2tabulon

@@ -72,4 +72,30 @@ wait "$app_pid" && status=0 || status=$?
 app_pid=""
 [ "$status" = 0 ] || { echo "FAIL: the program ended with status $status"; cat "$work/app.log"; exit 1; }
 [ -z "$(ls -A "$work" | grep -v '\.log$')" ] || { echo "FAIL: files were written"; ls "$work"; exit 1; }
-echo "PASS: window shown at $left,$top as ${width}x${height} and closed by Exit"
+
+# A log given as the program's argument, as a file manager's "Open with" gives it, is converted
+# once the window is up, into the folder the program started in.
+fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
+given="$work/given"
+mkdir "$given"
+cp "$fixtures/lowercase-tags.adi" "$given/"
+(cd "$given" && exec "$program" lowercase-tags.adi) >"$work/app-given.log" 2>&1 &
+app_pid=$!
+# No window manager gives the new window the focus here, as a desktop would.
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ADIF to Tabulon Log File Conversion$' | head -n 1)
+[ -n "$window" ] || { echo "FAIL: no window appeared for a log given as argument"; exit 1; }
+xdotool windowfocus "$window"
+csv="$given/Tabulon_local_log Q2BBB.csv"
+for _ in $(seq 100); do
+  [ -e "$csv" ] && break
+  sleep 0.1
+done
+[ -e "$csv" ] || { echo "FAIL: a log given as argument was not converted"; cat "$work/app-given.log"; exit 1; }
+cmp "$csv" "$fixtures/lowercase-tags.expected.csv" ||
+  { echo "FAIL: the log given as argument was converted differently"; exit 1; }
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+echo "PASS: window shown at $left,$top as ${width}x${height} and closed by Exit;" \
+  "a log given as argument converted"

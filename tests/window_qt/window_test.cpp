@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -264,6 +265,40 @@ TEST(WindowLayout, OpensAtTheDesignPositionOrMovedWhollyOntoTheScreen) {
       EXPECT_EQ(frame.top(), available.top());
     }
   }
+}
+
+TEST(WindowAccessibility, ScreenReadersNameEveryControlThatTakesTheFocus) {
+  TForm1 form;
+  form.show();
+  struct Expected {
+    QWidget* control;
+    QAccessible::Role role;
+    QString name;
+  };
+  const Expected expected[] = {
+      {form.Button1, QAccessible::Button, "Select  and convert ADI file"},
+      {form.Memo1, QAccessible::EditableText, "Processing"},
+      {form.Edit1, QAccessible::EditableText, "Output file"},
+      {form.Button2, QAccessible::Button, "Exit"},
+      {form.CheckBox1, QAccessible::CheckBox, "WSJT-X format"},
+      {form.Edit2, QAccessible::EditableText, "WSJT-X log"},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.name.toStdString());
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(e.control);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->role(), e.role);
+    EXPECT_EQ(control->text(QAccessible::Name), e.name);
+  }
+  // Every control a user can reach has a name, nothing left over unnamed.
+  for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->focusPolicy() == Qt::NoFocus) continue;
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(child)->text(QAccessible::Name).isEmpty())
+        << child->metaObject()->className();
+  }
+  // The captions a sighted user reads are unchanged.
+  EXPECT_EQ(form.Label1->text(), "Output file");
+  EXPECT_EQ(form.Label2->text(), "Processing");
 }
 
 TEST_F(WindowTest, TabAndShiftTabMoveThroughTheControlsInTheKnownOrder) {

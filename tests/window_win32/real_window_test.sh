@@ -125,5 +125,20 @@ app_pid=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
 [ "$(cd "$work/run" && ls -l --time-style=+%s.%N)" = "$before" ] ||
   fail "files were written after the last conversion"
+
+# A log dropped on the program's icon: Windows starts the program with the log's path as its
+# argument. It is converted once the window is up, into the folder the program started in.
+mkdir "$work/given"
+(cd "$work/given" && exec wine "$exe" "$(windows_path "$work/sample.adi")") >"$work/app-given.log" 2>&1 &
+app_pid=$!
+form=$(wait_for_window "$form_caption")
+wait_for_file "$work/given/$csv_name"
+shot 5-converted-from-argument
+cmp "$work/given/$csv_name" "$work/expected-once/$csv_name" ||
+  fail "the CSV log of a log given as argument differs"
+click 468 16  # "Exit": 41 x 17 at 448, 8
+wait "$app_pid" || fail "the program given a log ended with status $?"
+app_pid=""
+
 echo "PASS: converted through the dialog as the Linux command line does, showed the error box," \
-  "ended on Exit; screenshots in $shots"
+  "ended on Exit, converted a log given as argument; screenshots in $shots"

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "files/utf16_windows.h"
@@ -50,6 +53,30 @@ Bounds PlaceOf(HWND control) {
 
 bool HasStyle(HWND control, LONG_PTR style) {
   return (GetWindowLongPtrW(control, GWL_STYLE) & style) == style;
+}
+
+bool RunningUnderWine() {
+  HMODULE system = GetModuleHandleW(L"ntdll.dll");
+  return system != nullptr && GetProcAddress(system, "wine_get_version") != nullptr;
+}
+
+// The name a screen reader would say for `control`, or nullopt where the system has no answer.
+std::optional<std::wstring> AccessibleNameOf(HWND control) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&accessible)))) {
+    return std::nullopt;
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  const HRESULT result = accessible->get_accName(self, &name);
+  accessible->Release();
+  if (result != S_OK || name == nullptr) return std::nullopt;
+  std::wstring text(name, SysStringLen(name));
+  SysFreeString(name);
+  return text;
 }
 
 class Win32WindowTest : public ::testing::Test {
@@ -150,6 +177,31 @@ TEST_F(Win32WindowTest, TabsThroughTheControlsInTheKnownOrderWithEdit2DrawnOverE
   EXPECT_EQ(SendMessageW(form->Memo1, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab)) &
                 (DLGC_WANTTAB | DLGC_WANTALLKEYS),
             0);
+}
+
+TEST_F(Win32WindowTest, EachLabelComesJustBeforeItsBoxSoThatScreenReadersNameTheBox) {
+  EXPECT_EQ(GetWindow(form->Label1, GW_HWNDNEXT), form->Edit1);
+  EXPECT_EQ(GetWindow(form->Label2, GW_HWNDNEXT), form->Memo1);
+  // Where the system answers, the boxes are named as a screen reader says them.
+  const std::pair<HWND, const wchar_t*> named[] = {
+      {form->Edit1, L"Output file"},
+      {form->Memo1, L"Processing"},
+      {form->Button1, L"Select  and convert ADI file"},
+      {form->Button2, L"Exit"},
+      {form->CheckBox1, L"WSJT-X format"},
+  };
+  for (const auto& [control, name] : named) {
+    if (const auto said = AccessibleNameOf(control)) {
+      EXPECT_EQ(*said, name);
+    } else {
+      std::printf("No accessible name from the system for \"%ls\"\n", name);
+    }
+  }
+  // Edit2 has no label of its own and is named through the system's accessibility annotations.
+  // Wine has no annotation service; it names Edit2 after the nearest label before it.
+  if (!RunningUnderWine()) {
+    EXPECT_EQ(AccessibleNameOf(form->Edit2), L"WSJT-X log");
+  }
 }
 
 TEST_F(Win32WindowTest, ScalesTheFormAndItsFontByDpiOver96) {

@@ -1,0 +1,121 @@
+#pragma once
+
+// What reading a whole log and writing both logs must hold to, on the disk or in memory.
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "conversion/errors.h"
+#include "fuzz/properties.h"
+#include "logfiles/adif_reader.h"
+#include "state/run_state.h"
+#include "support/recording_window.h"
+
+namespace adif2tabulon::fuzz {
+
+using Window = adif2tabulon::testing::RecordingWindow;
+using adif2tabulon::testing::AsLines;
+
+inline std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", start);
+    Require(end != std::string::npos, "every written line ends in CR LF");
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+inline void CheckKeptRecords(const std::vector<std::string>& kept) {
+  for (const std::string& record : kept) {
+    Require(!record.empty() && record.front() != ',', "a kept record has a date");
+    Require(record.find_first_of("\r\n") == std::string::npos, "a kept record is one line");
+    const auto fields = CommaTerminatedFields(record);
+    Require(fields && fields->size() == 16, "a kept record is 16 well-formed CSV fields");
+  }
+}
+
+// The bytes of both logs, checked against the records they were written from.
+inline void CheckWrittenLogs(const RunState& state, const std::string& csv,
+                             const std::string& wsjtx) {
+  Require(CrLfLines(csv) == AsLines(state.ConvertedLines), "the CSV log holds the records");
+  const auto lines = CrLfLines(wsjtx);
+  Require(lines.size() == state.ConvertedLines.size(), "the WSJT-X log has a line per record");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Require(lines[i] == FirstFieldsText(state.ConvertedLines[i], 12),
+            "a WSJT-X line is its record's first 12 fields");
+  }
+}
+
+// A run that has already kept one record, so that a failed conversion has something to spoil.
+inline RunState EarlierRun(const std::string& folder) {
+  RunState state = RunState::Create(folder);
+  state.AddContact("2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,");
+  state.StationCallsign = "Q0OLD";
+  return state;
+}
+
+// What reading a log leaves behind: the records kept and shown, the callsign and the error.
+struct Outcome {
+  std::vector<std::string> records;
+  std::vector<std::string> shown;
+  std::string callsign;
+  std::string error;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+inline Outcome OutcomeOf(const RunState& state, const Window& window, std::string error) {
+  return {AsLines(state.ConvertedLines), window.records, state.StationCallsign, std::move(error)};
+}
+
+// Reads `bytes` as the log "log.adi" into `state`, in pieces of about `pieceSize` bytes.
+inline Outcome Load(const std::string& bytes, RunState& state, Window& window,
+                    std::size_t pieceSize) {
+  std::istringstream input(bytes);
+  std::string error;
+  try {
+    LoadAdifStream(input, "log.adi", state, window, pieceSize);
+  } catch (const Error& failure) {
+    error = failure.DisplayText();
+  }
+  return OutcomeOf(state, window, std::move(error));
+}
+
+// A long log is read in pieces converted apart; where the pieces end must change nothing. The
+// bytes are read again from `start` in up to about 16 pieces, ending wherever their size puts
+// them, for comparing with the outcome of reading them in one.
+inline Outcome LoadInPieces(const RunState& start, const std::string& bytes) {
+  RunState state = start;
+  Window window;
+  return Load(bytes, state, window, 1 + bytes.size() / (1 + bytes.size() % 16));
+}
+
+// Checks what reading gave; true when there are records to write.
+inline bool CheckReading(const RunState& before, const RunState& state, const Window& window,
+                         const Outcome& outcome, const std::string& bytes) {
+  Require(LoadInPieces(before, bytes) == outcome, "reading in pieces gives what one piece gives");
+  if (!outcome.error.empty()) {
+    Require(IsOwnMessage(outcome.error, "log.adi"), "a reading error is the program's own");
+    Require(state.ConvertedLines == before.ConvertedLines &&
+                state.StationCallsign == before.StationCallsign &&
+                state.Contacts.size() == before.Contacts.size(),
+            "a failed conversion leaves the run state as it was");
+    return false;
+  }
+  const std::vector<std::string> kept(std::next(outcome.records.begin()), outcome.records.end());
+  CheckKeptRecords(kept);
+  std::vector<std::string> firstOfEach;
+  std::set<std::string> seen = {outcome.records.front()};
+  for (const std::string& shown : window.records) {
+    if (seen.insert(shown).second) firstOfEach.push_back(shown);
+  }
+  Require(kept == firstOfEach, "the run keeps each record the box shows, once");
+  return true;
+}
+
+}  // namespace adif2tabulon::fuzz
