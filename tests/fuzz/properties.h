@@ -69,6 +69,11 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+inline bool IsLineNumber(std::string_view text) {
+  return !text.empty() && text.front() != '0' &&
+         text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // The program's own error texts, as the error box shows them.
 inline bool IsOwnMessage(std::string_view text, std::string_view fileName) {
   for (std::string_view fixed :
@@ -80,9 +85,15 @@ inline bool IsOwnMessage(std::string_view text, std::string_view fileName) {
     return true;
   }
   const std::string where = " of " + std::string(fileName);
+  if (text.size() < where.size() || text.substr(text.size() - where.size()) != where) return false;
   const std::size_t line = text.rfind("' is not a valid integer value.\nLine ");
-  return StartsWith(text, "'") && line != std::string_view::npos && text.size() >= where.size() &&
-         text.substr(text.size() - where.size()) == where;
+  if (StartsWith(text, "'") && line != std::string_view::npos) return true;
+  // An XML log's error: the parser's message or the reader's refusal, then where.
+  const std::size_t lineBreak = text.find('\n');
+  return lineBreak != std::string_view::npos && lineBreak > 0 &&
+         text.find('\n', lineBreak + 1) == std::string_view::npos &&
+         StartsWith(text.substr(lineBreak), "\nLine ") &&
+         IsLineNumber(text.substr(lineBreak + 6, text.size() - where.size() - lineBreak - 6));
 }
 
 }  // namespace adif2tabulon::fuzz

@@ -184,6 +184,31 @@ TEST(AdxLog, GivesTheRecordsOfItsFieldsAsAdiWould) {
   }
 }
 
+TEST(AdxLog, ReadsEveryEncodingItsDeclarationNames) {
+  struct Case {
+    const char* encoding;
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"UTF-8", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"ISO-8859-1", "caf\xE9"},
+      {"windows-1252", "caf\xE9 \x80 \x81"},
+      {"CP1252", "\x93quoted\x94"},
+  };
+  const std::string expected[] = {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9",
+                                  "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81",
+                                  "\xE2\x80\x9Cquoted\xE2\x80\x9D"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string log = "<?xml version=\"1.0\" encoding=\"" + std::string(cases[i].encoding) +
+                            "\"?>\n<ADX><RECORDS><RECORD><QSO_DATE>20240102</QSO_DATE><COMMENT>" +
+                            cases[i].comment + "</COMMENT></RECORD></RECORDS></ADX>";
+    EXPECT_EQ(Load(log).records, Lines{"2024-01-02,,,,,,,,,,," + expected[i] + ",,,,,"})
+        << cases[i].encoding;
+  }
+  EXPECT_EQ(Load("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><ADX/>").error,
+            "unknown encoding.\nLine 1 of log");
+}
+
 TEST(AdxLog, NamesTheLineOfTheRefusalOrTheParsersError) {
   struct Case {
     const char* name;
