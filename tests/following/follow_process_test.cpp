@@ -28,6 +28,7 @@ using namespace std::chrono_literals;
 using testing::ReadBytes;
 using testing::TemporaryFolder;
 
+#ifndef _WIN32
 std::string Contact(int number) {
   const std::string call = "Q1A" + std::to_string(number);
   char time[8];
@@ -47,7 +48,6 @@ std::size_t LinesIn(const fs::path& file) {
   return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-#ifndef _WIN32
 // The follower, started in `folder` with its standard error going to a file there.
 class Follower {
  public:
