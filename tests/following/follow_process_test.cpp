@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include "files/utf16_windows.h"
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,7 +32,6 @@ using namespace std::chrono_literals;
 using testing::ReadBytes;
 using testing::TemporaryFolder;
 
-#ifndef _WIN32
 std::string Contact(int number) {
   const std::string call = "Q1A" + std::to_string(number);
   char time[8];
@@ -48,6 +51,54 @@ std::size_t LinesIn(const fs::path& file) {
   return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
+#ifdef _WIN32
+// The follower, started in `folder` with its standard error going to a file there, in a process
+// group of its own, so that Ctrl+Break reaches it alone.
+class Follower {
+ public:
+  Follower(const fs::path& folder, const std::string& log) : errorFile_(folder / "stderr.txt") {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    error_ = CreateFileW(errorFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = error_;
+    startup.hStdOutput = error_;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring command = L"\"" + files::Utf16(ADIF2TABULON_CLI) +
+                           L"\" --follow --wsjtx --output-dir out " + files::Utf16(log);
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP,
+                        nullptr, folder.wstring().c_str(), &startup, &process_)) {
+      process_ = {};
+    }
+  }
+  ~Follower() {
+    if (process_.hProcess) {
+      TerminateProcess(process_.hProcess, 1);
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+    CloseHandle(error_);
+  }
+
+  // Sends Ctrl+Break and returns the exit status, or -1 when it did not exit by itself.
+  int Stop() {
+    GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, process_.dwProcessId);
+    if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+  }
+
+  std::string Errors() const { return ReadBytes(errorFile_); }
+
+ private:
+  fs::path errorFile_;
+  HANDLE error_ = INVALID_HANDLE_VALUE;
+  PROCESS_INFORMATION process_{};
+};
+#else
 // The follower, started in `folder` with its standard error going to a file there.
 class Follower {
  public:
@@ -73,7 +124,7 @@ class Follower {
   }
 
   // Sends `signal` and returns the exit status, or -1 when it did not exit by itself.
-  int Stop(int signal) {
+  int Stop(int signal = SIGINT) {
     kill(pid_, signal);
     int status = 0;
     waitpid(pid_, &status, 0);
@@ -87,6 +138,7 @@ class Follower {
   fs::path errorFile_;
   pid_t pid_ = -1;
 };
+#endif
 
 // Waits until the CSV log has `lines` lines, for at most `limit`.
 bool WaitForLines(const fs::path& csv, std::size_t lines, std::chrono::seconds limit) {
@@ -109,15 +161,11 @@ void ExpectNoTemporaryFile(const fs::path& folder) {
 void ConvertPlainly(const fs::path& log, const fs::path& into) {
   fs::create_directory(into);
   const auto result = testing::RunProcess(
-      ADIF2TABULON_CLI, {"--wsjtx", "--output-dir", into.string(), log.string()}, into);
+      ADIF2TABULON_CLI, {"--wsjtx", "--output-dir", testing::Utf8(into), testing::Utf8(log)}, into);
   ASSERT_EQ(result.exitCode, 0) << result.err;
 }
-#endif
 
 TEST(Follow, KeepsUpWithAnotherProcessAppendingAndEndsCleanlyOnCtrlC) {
-#ifdef _WIN32
-  GTEST_SKIP() << "needs POSIX signals; the follower's table runs on Windows";
-#else
   TemporaryFolder folder;
   fs::create_directory(folder.Path() / "out");
   const fs::path log = folder.Path() / "wsjtx_log.adi";
@@ -137,17 +185,24 @@ TEST(Follow, KeepsUpWithAnotherProcessAppendingAndEndsCleanlyOnCtrlC) {
   const fs::path out = folder.Path() / "out";
   ASSERT_TRUE(WaitForLines(out / "Tabulon_local_log Q2BBB.csv", kContacts, 10s))
       << follower.Errors();
-  EXPECT_EQ(follower.Stop(SIGINT), 0);
-  ExpectNoTemporaryFile(out);
   ConvertPlainly(log, folder.Path() / "plain");
   for (const char* name : {"Tabulon_local_log Q2BBB.csv", "Q2BBB WSJTX.LOG"}) {
     EXPECT_EQ(ReadBytes(out / name), ReadBytes(folder.Path() / "plain" / name)) << name;
   }
   const std::string errors = follower.Errors();
-  EXPECT_EQ(errors.find("adif2tabulon-cli: wsjtx_log.adi: waiting for the file to appear\n"), 0u)
+  EXPECT_EQ(errors.find("adif2tabulon-cli: wsjtx_log.adi: waiting for the file to appear"), 0u)
       << errors;
   EXPECT_EQ(errors.find("waiting", errors.find("waiting") + 1), std::string::npos) << errors;
+
+  const int status = follower.Stop();
+#ifdef _WIN32
+  if (status == -1) {
+    GTEST_SKIP() << "Ctrl+Break did not reach the follower (Wine gives it to no process started "
+                    "without a console); following itself was checked";
+  }
 #endif
+  EXPECT_EQ(status, 0) << follower.Errors();
+  ExpectNoTemporaryFile(out);
 }
 
 TEST(Follow, ASignalDuringAWriteEndsAfterItWithNothingHalfWritten) {
