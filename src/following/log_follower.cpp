@@ -109,15 +109,14 @@ FollowStep LogFollower::Look() {
   const std::size_t length = CompleteLength(text);
   if (length == 0 && !mustWrite_) return step;
 
-  FollowStep converted;
-  if (Convert(text.substr(0, length), converted)) {
+  if (Convert(text.substr(0, length), step)) {
     // The records are taken, even when writing them failed: the run holds them now.
     offset_ += length;
     followed_ = read.status;
     const std::string_view upTo = std::string_view(read.bytes).substr(0, offset_ - read.start);
     before_ = std::string(upTo.substr(upTo.size() - std::min(upTo.size(), kBytesBefore)));
   }
-  return converted;
+  return step;
 }
 
 LogFollower::Read LogFollower::ReadFrom(std::uint64_t offset) const {
