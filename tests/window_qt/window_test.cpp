@@ -389,13 +389,16 @@ TEST_F(WindowTest, AFileDroppedAnywhereOnTheWindowConverts) {
       {"option", form->CheckBox1},      {"label", form->Label2},
       {"bare face", nullptr},
   };
-  std::size_t converted = 0;
   for (const auto& place : places) {
     SCOPED_TRACE(place.name);
     const QPoint point = place.control ? place.control->geometry().center()
                                        : QPoint(form->width() / 20, form->height() * 9 / 10);
+    form->Memo1->clear();
     EXPECT_TRUE(DropAt(point, {Fixture("one-record-per-line.adi")}));
-    EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), ++converted);
+    // Converted again: the box shows the file's contact, which the run holds once.
+    EXPECT_EQ(form->Memo1->toPlainText().toStdString(),
+              "2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,");
+    EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 1u);
     EXPECT_EQ(errorBox->texts, QStringList{});
     EXPECT_FALSE(form->Memo1->toPlainText().contains("file:"))
         << form->Memo1->toPlainText().toStdString();
