@@ -17,8 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 
