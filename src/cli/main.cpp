@@ -1,6 +1,7 @@
 // adif2tabulon-cli: converts ADIF logs as the window does, for scripts and batch use.
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -13,6 +14,9 @@
 
 #include "cli/program_start.h"
 #include "conversion/errors.h"
+#include "files/files.h"
+#include "following/log_follower.h"
+#include "following/stop_request.h"
 #include "logfiles/adif_reader.h"
 #include "logfiles/io_error.h"
 #include "logfiles/output_writers.h"
@@ -25,7 +29,7 @@ using namespace adif2tabulon;
 constexpr std::string_view kProgram = "adif2tabulon-cli";
 constexpr std::string_view kVersion = ADIF2TABULON_VERSION;  // the project's, from the build
 constexpr std::string_view kUsage =
-    "Usage: adif2tabulon-cli [--wsjtx] [--output-dir DIR] FILE...\n"
+    "Usage: adif2tabulon-cli [--follow] [--wsjtx] [--output-dir DIR] FILE...\n"
     "Converts ADIF logs (.adi, or ADX XML logs, .adx) into a CSV log for the Tabulon log\n"
     "program.\n"
     "The FILEs are converted one after another into one run, as if each were chosen in the\n"
@@ -45,6 +49,9 @@ constexpr std::string_view kUsage =
     "conversion error (nothing is written then, or only the CSV log when the WSJT-X log\n"
     "fails), 2 after a usage error.\n"
     "\n"
+    "  --follow           after the other FILEs, follow the last one as a logging program\n"
+    "                     adds contacts to it, writing the logs after each new contact,\n"
+    "                     until Ctrl+C; it may be missing at first\n"
     "  --wsjtx            also write the WSJT-X format log\n"
     "  --output-dir DIR   write the logs into DIR\n"
     "  -h, --help         show this text\n"
@@ -72,6 +79,7 @@ class CommandLineWindow : public RecordBox, public OutputWindow {
 };
 
 struct Options {
+  bool follow = false;
   bool wsjtx = false;
   std::optional<std::string> outputFolder;
   std::vector<std::string> files;
@@ -90,6 +98,8 @@ Options ParseOptions(std::span<char*> arguments) {
       options.files.emplace_back(argument);
     } else if (argument == "--") {
       optionsEnded = true;
+    } else if (argument == "--follow") {
+      options.follow = true;
     } else if (argument == "--wsjtx") {
       options.wsjtx = true;
     } else if (argument == "--output-dir") {
@@ -102,6 +112,9 @@ Options ParseOptions(std::span<char*> arguments) {
     }
   }
   if (options.files.empty()) throw UsageError{"no FILE given"};
+  if (options.follow && options.files.back() == kStandardInputArgument) {
+    throw UsageError{"--follow needs a file to follow, not standard input"};
+  }
   return options;
 }
 
@@ -207,6 +220,66 @@ int Convert(const Options& options) {
   return 0;
 }
 
+// Prints the paths of the logs when they differ from those printed before.
+void PrintNewPaths(const CommandLineWindow& window, std::optional<std::string>& printedCsv,
+                   std::optional<std::string>& printedWsjtx) {
+  if (window.csvPath != printedCsv || window.wsjtxPath != printedWsjtx) {
+    if (window.csvPath) std::cout << *window.csvPath << '\n';
+    if (window.wsjtxPath) std::cout << *window.wsjtxPath << '\n';
+    std::cout.flush();
+    printedCsv = window.csvPath;
+    printedWsjtx = window.wsjtxPath;
+  }
+}
+
+// Converts the FILEs before the last, then follows the last one until asked to stop.
+int Follow(const Options& options) {
+  following::CatchStopRequests();
+  CommandLineWindow window(options.wsjtx);
+  std::optional<std::string> printedCsv;
+  std::optional<std::string> printedWsjtx;
+  RunState state;
+  try {
+    state = options.outputFolder ? RunState::Create(*options.outputFolder) : RunState::Create();
+    const std::span<const std::string> earlier(options.files.data(), options.files.size() - 1);
+    for (const std::string& file : earlier) {
+      ReportWhatItGave(DisplayName(file), LoadLog(file, state, window));
+    }
+    if (!earlier.empty()) SaveLogs(state, window);
+  } catch (const FileFailure& failure) {
+    std::cerr << kProgram << ": " << failure.text << '\n';
+    return 1;
+  } catch (const std::exception& error) {
+    std::cerr << kProgram << ": " << ErrorText(error) << '\n';
+    return 1;
+  }
+  PrintNewPaths(window, printedCsv, printedWsjtx);
+
+  const std::string& followed = options.files.back();
+  LogFollower follower(followed, std::string(files::FileNameOf(followed)), state, window);
+  constexpr std::chrono::seconds kPollInterval(1);
+  while (!following::StopRequested()) {
+    const FollowStep step = follower.Look();
+    if (step.waitingBegan) {
+      std::cerr << kProgram << ": " << followed << ": waiting for the file to appear\n";
+    }
+    if (step.failure) {
+      // A log that cannot be written is named, as a conversion names it.
+      const bool aboutLog = step.failedWriting && window.csvPath;
+      std::cerr << kProgram << ": "
+                << (aboutLog ? AboutLog(*window.csvPath, *step.failure) : *step.failure) << '\n';
+    }
+    if (step.newContacts) {
+      PrintNewPaths(window, printedCsv, printedWsjtx);
+      std::cerr << kProgram << ": " << followed << ": " << Counted(*step.newContacts, "new contact")
+                << '\n';
+    }
+    following::WaitUnlessStopped(kPollInterval);
+  }
+  following::Finished();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,7 +297,8 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    return Convert(ParseOptions(arguments));
+    const Options options = ParseOptions(arguments);
+    return options.follow ? Follow(options) : Convert(options);
   } catch (const UsageError& error) {
     std::cerr << "adif2tabulon-cli: " << error.message << "\n\n" << kUsage;
     return 2;

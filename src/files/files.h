@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ class SystemError : public std::runtime_error {
   int Number() const { return number_; }
   // Whether the call failed only because the name was already taken.
   bool NameTaken() const { return kind_ == Failure::kNameTaken; }
+  // Whether the call failed because no file, or no folder on the way to it, has the name.
+  bool NotFound() const;
 
  private:
   SystemError(int number, Failure kind, const std::string& description);
@@ -45,11 +48,32 @@ class SystemError : public std::runtime_error {
   Failure kind_;
 };
 
+// What tells one file from another and whether it changed: its identity (device and inode on
+// Linux, volume serial number and file index on Windows), its size and when it was last written.
+struct FileStatus {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  std::uint64_t size = 0;
+  std::int64_t written = 0;  // in the system's own unit
+
+  bool SameFileAs(const FileStatus& other) const {
+    return volume == other.volume && index == other.index;
+  }
+  bool operator==(const FileStatus&) const = default;
+};
+
+// The status of the file at `path`, or nothing when no file has that name (or its folder is
+// missing). Reads nothing of the file. Throws SystemError for other failures.
+std::optional<FileStatus> StatusOf(const std::string& path);
+
 // An open file of the system, closed when dropped.
 class File {
  public:
   // Opens an existing file for reading. A folder is refused as access denied.
   static File OpenForReading(const std::string& path);
+  // Opens an existing file for reading while others go on writing, renaming and deleting it, as
+  // a logging program does with the log it appends to.
+  static File OpenSharingAll(const std::string& path);
   // Creates `path` for writing, failing (NameTaken) when anything of that name exists already,
   // so a file someone else made is never taken over.
   static File CreateNew(const std::string& path);
@@ -60,6 +84,8 @@ class File {
   File& operator=(const File&) = delete;
   ~File();
 
+  // The open file's status.
+  FileStatus Status() const;
   // Reads up to `size` bytes; 0 only at the end of the file.
   std::size_t Read(char* into, std::size_t size);
   // Moves the read position to `offset` bytes from the start.

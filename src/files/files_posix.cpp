@@ -78,6 +78,38 @@ SystemError::SystemError(int number, Failure kind, const std::string& descriptio
 
 SystemError SystemError::FromCLibrary(int errnoValue) { return SystemError(errnoValue); }
 
+bool SystemError::NotFound() const { return number_ == ENOENT || number_ == ENOTDIR; }
+
+namespace {
+
+FileStatus StatusFrom(const struct stat& status) {
+  return {
+      static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+      static_cast<std::uint64_t>(status.st_size),
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<FileStatus> StatusOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    const SystemError error(errno != 0 ? errno : EIO);
+    if (error.NotFound()) return std::nullopt;
+    throw error;
+  }
+  if (S_ISDIR(status.st_mode)) throw SystemError(EISDIR);
+  return StatusFrom(status);
+}
+
+File File::OpenSharingAll(const std::string& path) { return OpenForReading(path); }
+
+FileStatus File::Status() const {
+  struct stat status {};
+  if (::fstat(Descriptor(handle_), &status) != 0) ThrowLastError();
+  return StatusFrom(status);
+}
+
 File File::OpenForReading(const std::string& path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) ThrowLastError();

@@ -137,6 +137,65 @@ SystemError SystemError::FromCLibrary(int errnoValue) {
   return SystemError(errnoValue, KindOfCLibraryError(errnoValue), std::strerror(errnoValue));
 }
 
+bool SystemError::NotFound() const {
+  // A file being deleted cannot be opened either; it is as good as gone.
+  return number_ == ERROR_FILE_NOT_FOUND || number_ == ERROR_PATH_NOT_FOUND ||
+         number_ == ERROR_DELETE_PENDING;
+}
+
+namespace {
+
+FileStatus StatusOfHandle(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) ThrowLastError();
+  if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    throw SystemError(ERROR_ACCESS_DENIED);
+  }
+  auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+  return {information.dwVolumeSerialNumber,
+          join(information.nFileIndexHigh, information.nFileIndexLow),
+          join(information.nFileSizeHigh, information.nFileSizeLow),
+          static_cast<std::int64_t>(join(information.ftLastWriteTime.dwHighDateTime,
+                                         information.ftLastWriteTime.dwLowDateTime))};
+}
+
+// Opens `path` asking for `access`, letting others read, write, rename and delete it meanwhile.
+HANDLE OpenSharingAllFor(const std::string& path, DWORD access) {
+  return CreateFileW(Utf16(path).c_str(), access,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+std::optional<FileStatus> StatusOf(const std::string& path) {
+  // Asking for no access at all reads nothing and stands in no one's way.
+  const HANDLE handle = OpenSharingAllFor(path, 0);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const SystemError error(static_cast<int>(GetLastError()));
+    if (error.NotFound()) return std::nullopt;
+    throw error;
+  }
+  try {
+    const FileStatus status = StatusOfHandle(handle);
+    CloseHandle(handle);
+    return status;
+  } catch (...) {
+    CloseHandle(handle);
+    throw;
+  }
+}
+
+File File::OpenSharingAll(const std::string& path) {
+  const HANDLE handle = OpenSharingAllFor(path, GENERIC_READ);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+  File file(reinterpret_cast<std::intptr_t>(handle));
+  file.Status();  // a folder is refused here
+  return file;
+}
+
+FileStatus File::Status() const { return StatusOfHandle(Handle(handle_)); }
+
 File File::OpenForReading(const std::string& path) {
   // Others may go on reading and writing the log meanwhile, as a logging program does. Without
   // FILE_FLAG_BACKUP_SEMANTICS a folder is refused with ERROR_ACCESS_DENIED.

@@ -21,9 +21,6 @@ namespace {
 
 // Big enough that the window repaints rarely, small enough that the box fills while converting.
 constexpr std::size_t kRecordBatch = 4096;
-// Pieces small enough that a few in flight cost little memory, large enough that starting one
-// costs nothing next to converting it.
-constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 // A log without an end-of-record marker is held in memory while reading looks for one, up to
 // this many pieces; a longer one is read to its end for the answer and then again from its start.
 constexpr std::size_t kUndecidedPieces = 32;
@@ -31,8 +28,10 @@ constexpr std::size_t kUndecidedPieces = 32;
 // The records of one file, held apart from the run state until the whole file has converted.
 class PendingConversion {
  public:
-  PendingConversion(RunState& state, RecordBox& recordBox, std::string_view fileName)
-      : state_(state),
+  PendingConversion(RunState& state, RecordBox& recordBox, std::string_view fileName,
+                    std::size_t linesBefore)
+      : linesBefore_(linesBefore),
+        state_(state),
         recordBox_(recordBox),
         fileName_(fileName),
         callsign_(state.StationCallsign),
@@ -171,6 +170,7 @@ class PendingConversion {
     if (!batch.empty()) recordBox_.AppendRecords(batch);
   }
 
+  std::size_t linesBefore_;  // of the log, before the piece to be joined next
   RunState& state_;
   RecordBox& recordBox_;
   std::string_view fileName_;
@@ -184,7 +184,6 @@ class PendingConversion {
   bool committed_ = false;
   std::size_t undated_ = 0;
   OpenText carried_;  // marked records: the record the pieces joined so far leave open
-  std::size_t linesBefore_ = 0;
 };
 
 // Whether the log has an end-of-record marker, deciding from as little of it as needed. The
@@ -227,7 +226,8 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
 
 // Reads ADI text; LoadAdifStream first makes ADI text of a log in another form.
 static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, RunState& state,
-                               RecordBox& recordBox, std::size_t pieceSize) {
+                               RecordBox& recordBox, std::size_t pieceSize,
+                               std::size_t linesBefore) {
   const auto start = input.tellg();
   auto pieces = std::make_unique<LogPieces>(input, pieceSize);
   std::deque<LogPiece> held;
@@ -255,7 +255,7 @@ static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, R
     }
     return job;
   };
-  PendingConversion conversion(state, recordBox, fileName);
+  PendingConversion conversion(state, recordBox, fileName, linesBefore);
   ConvertInParallel(
       nextJob, [layout](PieceJob job) { return ConvertPiece(layout, std::move(job)); },
       [&](PieceRecords&& records) {
@@ -271,8 +271,13 @@ static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, R
 
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
                            RecordBox& recordBox, std::size_t pieceSize) {
+  return LoadAdifStream(input, fileName, state, recordBox, pieceSize, 0);
+}
+
+LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
+                           RecordBox& recordBox, std::size_t pieceSize, std::size_t linesBefore) {
   LogText text(input, fileName);
-  return LoadAdiText(text.Adi(), fileName, state, recordBox, pieceSize);
+  return LoadAdiText(text.Adi(), fileName, state, recordBox, pieceSize, linesBefore);
 }
 
 LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox) {

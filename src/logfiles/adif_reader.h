@@ -20,6 +20,10 @@ class RecordError : public Error {
   std::string DisplayText() const override { return what(); }
 };
 
+// How much of a log is converted as one piece: small enough that a few in flight cost little
+// memory, large enough that starting one costs nothing next to converting it.
+inline constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
 // What one file gave: the contacts kept, and the records left out for having no date (a
 // record of contact fields without a date; headers and remarks are not counted).
 struct LoadSummary {
@@ -62,5 +66,10 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
 // The same with pieces of about `pieceSize` bytes, which change nothing but the speed.
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
                            RecordBox& recordBox, std::size_t pieceSize);
+
+// The same for the part of a log that follows its first `linesBefore` lines: errors and warnings
+// count lines from the log's start.
+LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
+                           RecordBox& recordBox, std::size_t pieceSize, std::size_t linesBefore);
 
 }  // namespace adif2tabulon

@@ -277,6 +277,7 @@ TEST(Cli, AnswersUsageHelpAndVersion) {
       {{"--wsjtx"}, 2, false},
       {{"--colour", "log.adi"}, 2, false},
       {{"--output-dir"}, 2, false},
+      {{"--follow", "log.adi", "-"}, 2, false},
       {{"--help"}, 0, true},
       {{"log.adi", "--help"}, 0, true},
       {{"-h"}, 0, true},
@@ -287,7 +288,7 @@ TEST(Cli, AnswersUsageHelpAndVersion) {
     const auto result = RunCli(c.arguments, out.Path());
     EXPECT_EQ(result.exitCode, c.exitCode);
     const std::string& usage = c.usageOnStdout ? result.out : result.err;
-    EXPECT_NE(usage.find("Usage: adif2tabulon-cli [--wsjtx] [--output-dir DIR] FILE..."),
+    EXPECT_NE(usage.find("Usage: adif2tabulon-cli [--follow] [--wsjtx] [--output-dir DIR] FILE..."),
               std::string::npos)
         << usage;
   }

@@ -86,7 +86,8 @@ cmp "$work/run/$csv_name" "$work/expected-once/$csv_name" || fail "the CSV log d
 [ "$(copy_box 280 50)" = "$(windows_path "$work/run")\\$csv_name" ] ||
   fail "Edit1 shows $(copied_text)"
 
-# The run state keeps the first conversion's records, so the second log holds both.
+# The run state keeps each contact once, so converting the same log again adds nothing: the
+# second log is what the command line writes from the log given twice.
 "$host_cli" --wsjtx --output-dir "$work/expected-twice" "$work/sample.adi" "$work/sample.adi" \
   >/dev/null
 wsjtx_name=$(cd "$work/expected-twice" && ls | grep 'WSJTX.LOG$')

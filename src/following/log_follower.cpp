@@ -1,0 +1,199 @@
+#include "following/log_follower.h"
+
+#include <algorithm>
+#include <span>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "conversion/errors.h"
+#include "conversion/record.h"
+#include "conversion/text.h"
+#include "logfiles/adif_reader.h"
+#include "logfiles/io_error.h"
+#include "logfiles/output_writers.h"
+
+namespace adif2tabulon {
+namespace {
+
+// How many bytes before the point the records are taken to are kept and compared at each read:
+// a log rewritten in place (as MSHV does once it grows large) differs there.
+constexpr std::size_t kBytesBefore = 256;
+
+// The followed log's records are not shown anywhere.
+class NoRecordBox : public RecordBox {
+ public:
+  void ClearRecords() override {}
+  void AppendRecords(std::span<const std::string_view>) override {}
+};
+
+// Where the last end-of-record marker in `text` ends, or 0.
+std::size_t EndOfLastMarker(std::string_view text) {
+  std::size_t end = 0;
+  for (std::size_t at = FindIgnoringCase(text, kEndOfRecord); at != std::string_view::npos;
+       at = FindIgnoringCase(text, kEndOfRecord, at + 1)) {
+    end = at + kEndOfRecord.size();
+  }
+  return end;
+}
+
+// Where the last line end in `text` ends, or 0. A carriage return at the very end may yet be
+// followed by a line feed, so it waits.
+std::size_t EndOfLastLine(std::string_view text) {
+  for (std::size_t at = text.size(); at > 0; --at) {
+    const char byte = text[at - 1];
+    if (byte == '\n' || (byte == '\r' && at < text.size())) return at;
+  }
+  return 0;
+}
+
+// How many lines `text` ends, as the reader counts them: a line feed, or a carriage return not
+// followed by one.
+std::size_t LineEndsIn(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::string ReadFailure(const std::string& name, const files::SystemError& error) {
+  return name + ": " + IoErrorFor(error.Number()).DisplayText();
+}
+
+std::string DisplayTextOf(const std::exception& error) {
+  const auto* own = dynamic_cast<const Error*>(&error);
+  return own ? own->DisplayText() : WithFullStop(error.what());
+}
+
+}  // namespace
+
+LogFollower::LogFollower(std::string path, std::string name, RunState& state, OutputWindow& window)
+    : path_(std::move(path)), name_(std::move(name)), state_(state), window_(window) {}
+
+FollowStep LogFollower::Look() {
+  FollowStep step;
+  std::optional<files::FileStatus> status;
+  try {
+    status = files::StatusOf(path_);
+  } catch (const files::SystemError& error) {
+    Fail(step, ReadFailure(name_, error), false);
+    return step;
+  }
+  if (!status) {
+    if (!waiting_) step.waitingBegan = true;
+    waiting_ = true;
+    seen_.reset();
+    return step;
+  }
+  waiting_ = false;
+  if (seen_ && *status == *seen_ && !mustWrite_) return step;  // nothing new: nothing read
+
+  Read read;
+  try {
+    read = ReadFrom(offset_);
+    seen_ = read.status;
+    if (!StillFollows(read)) {
+      StartOver();
+      if (read.start != 0) read = ReadFrom(0);
+      seen_ = read.status;
+    }
+  } catch (const files::SystemError& error) {
+    // Gone between the two looks: the next one waits for it.
+    if (!error.NotFound()) Fail(step, ReadFailure(name_, error), false);
+    return step;
+  }
+  const std::string_view text = std::string_view(read.bytes).substr(offset_ - read.start);
+  const std::size_t length = CompleteLength(text);
+  if (length == 0 && !mustWrite_) return step;
+
+  if (Convert(text.substr(0, length), step)) {
+    // The records are taken, even when writing them failed: the run holds them now.
+    offset_ += length;
+    followed_ = read.status;
+    const std::string_view upTo = std::string_view(read.bytes).substr(0, offset_ - read.start);
+    before_ = std::string(upTo.substr(upTo.size() - std::min(upTo.size(), kBytesBefore)));
+  }
+  return step;
+}
+
+LogFollower::Read LogFollower::ReadFrom(std::uint64_t offset) const {
+  files::File file = files::File::OpenSharingAll(path_);
+  Read read{file.Status(), 0, {}};
+  if (read.status.size >= offset)
+    read.start = offset - std::min<std::uint64_t>(offset, kBytesBefore);
+  file.Seek(read.start);
+  // The file may grow while it is read; what is read is what counts.
+  read.bytes.resize(static_cast<std::size_t>(read.status.size - read.start));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == read.bytes.size()) read.bytes.resize(got + 65536);
+    const std::size_t count = file.Read(read.bytes.data() + got, read.bytes.size() - got);
+    if (count == 0) break;
+    got += count;
+  }
+  read.bytes.resize(got);
+  file.Close();
+  return read;
+}
+
+bool LogFollower::StillFollows(const Read& read) const {
+  if (!followed_) return offset_ == 0;
+  if (!read.status.SameFileAs(*followed_)) return false;
+  if (read.start + read.bytes.size() < offset_ || offset_ - read.start != before_.size()) {
+    return false;
+  }
+  return std::string_view(read.bytes).substr(0, before_.size()) == before_;
+}
+
+void LogFollower::StartOver() {
+  followed_.reset();
+  offset_ = 0;
+  linesBefore_ = 0;
+  before_.clear();
+  marked_ = false;
+}
+
+std::size_t LogFollower::CompleteLength(std::string_view text) {
+  const std::size_t marker = EndOfLastMarker(text);
+  if (marker != 0) marked_ = true;
+  // Once a log has shown markers, a line end no longer ends a record.
+  return marked_ ? marker : EndOfLastLine(text);
+}
+
+bool LogFollower::Convert(std::string_view text, FollowStep& step) {
+  LoadSummary summary;
+  try {
+    std::istringstream input{std::string(text)};
+    NoRecordBox box;
+    summary = LoadAdifStream(input, name_, state_, box, kPieceSize, linesBefore_);
+  } catch (const std::exception& error) {
+    Fail(step, DisplayTextOf(error), false);
+    return false;
+  }
+  linesBefore_ += LineEndsIn(text);
+  lastFailure_.clear();
+  // A header or a contact the run holds already changes no log.
+  if (summary.keptRecords == 0 && !mustWrite_) return true;
+  try {
+    SaveOutputFiles(state_, window_);
+  } catch (const std::exception& error) {
+    mustWrite_ = true;
+    Fail(step, DisplayTextOf(error), true);
+    return true;  // the run holds the records: the next write has them
+  }
+  mustWrite_ = false;
+  step.newContacts = summary.keptRecords;
+  return true;
+}
+
+void LogFollower::Fail(FollowStep& step, const std::string& text, bool writing) {
+  if (text == lastFailure_) return;
+  lastFailure_ = text;
+  step.failure = text;
+  step.failedWriting = writing;
+}
+
+}  // namespace adif2tabulon

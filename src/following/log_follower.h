@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/files.h"
+#include "logfiles/window_operations.h"
+#include "state/run_state.h"
+
+namespace adif2tabulon {
+
+// What one look at a followed log came to.
+struct FollowStep {
+  // The log is missing, for the first time since it was last there.
+  bool waitingBegan = false;
+  // Complete records brought new contacts and the logs were written: how many.
+  std::optional<std::size_t> newContacts;
+  // A failure not reported before: a batch that does not convert, a log that cannot be read or
+  // written. Following goes on; the same failure again is not reported again.
+  std::optional<std::string> failure;
+  // The failure came from writing the logs, not from reading the followed one.
+  bool failedWriting = false;
+};
+
+// Keeps the run's logs current with a log another program appends to, one look at a time.
+// Between looks it holds nothing of the file open. A look that finds the file's identity, size
+// and time unchanged reads nothing more. Otherwise it reads what follows the records taken so
+// far and converts the complete ones: up to the last end-of-record marker, or, in a log without
+// markers, up to the last line end. When the file was replaced, shrank, or the bytes before that
+// point changed, it reads the file from its start again; the run keeps each contact once, so
+// nothing is doubled. After a batch with new contacts it writes the logs as a conversion does.
+class LogFollower {
+ public:
+  // `name` names the log in messages; `window` receives the paths written.
+  LogFollower(std::string path, std::string name, RunState& state, OutputWindow& window);
+
+  FollowStep Look();
+
+ private:
+  // The part of the log read in one look.
+  struct Read {
+    files::FileStatus status;
+    std::uint64_t start;  // where `bytes` start in the file
+    std::string bytes;    // from `start` to the end of the file
+  };
+
+  Read ReadFrom(std::uint64_t offset) const;
+  bool StillFollows(const Read& read) const;
+  void StartOver();
+  std::size_t CompleteLength(std::string_view text);
+  // Converts complete records and writes the logs; false, taking nothing, when they do not
+  // convert.
+  bool Convert(std::string_view text, FollowStep& step);
+  void Fail(FollowStep& step, const std::string& text, bool writing);
+
+  std::string path_;
+  std::string name_;
+  RunState& state_;
+  OutputWindow& window_;
+
+  std::optional<files::FileStatus> seen_;  // at the last look that read the file
+  bool waiting_ = false;
+  bool mustWrite_ = false;  // the last write failed
+  std::string lastFailure_;
+
+  // How far the records are taken, and what stands just before that point.
+  std::optional<files::FileStatus> followed_;
+  std::uint64_t offset_ = 0;
+  std::size_t linesBefore_ = 0;
+  std::string before_;
+  bool marked_ = false;  // the log has end-of-record markers
+};
+
+}  // namespace adif2tabulon

@@ -1,0 +1,41 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <thread>
+
+#include "following/stop_request.h"
+
+namespace adif2tabulon::following {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void OnStopSignal(int signal) {
+  if (signal == SIGINT && stopRequested) _exit(128 + SIGINT);
+  stopRequested = 1;
+}
+
+}  // namespace
+
+void CatchStopRequests() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+bool StopRequested() { return stopRequested != 0; }
+
+void WaitUnlessStopped(std::chrono::milliseconds time) {
+  // In short steps: a signal may reach another thread than this one.
+  constexpr std::chrono::milliseconds kStep(50);
+  for (auto left = time; left.count() > 0 && !StopRequested(); left -= kStep) {
+    std::this_thread::sleep_for(std::min(left, kStep));
+  }
+}
+
+void Finished() {}
+
+}  // namespace adif2tabulon::following

@@ -1,0 +1,234 @@
+// adif2tabulon-cli --follow as a process, while this test appends to the log it follows.
+
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "files/utf16_windows.h"
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temporary_folder.h"
+
+namespace adif2tabulon {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ReadBytes;
+using testing::TemporaryFolder;
+
+std::string Contact(int number) {
+  const std::string call = "Q1A" + std::to_string(number);
+  char time[8];
+  std::snprintf(time, sizeof time, "%02d%02d%02d", 10 + number / 3600 % 12, number / 60 % 60,
+                number % 60);
+  return "<call:" + std::to_string(call.size()) + ">" + call + " <qso_date:8>20240102 <time_on:6>" +
+         time + " <mode:3>FT8 <station_callsign:5>Q2BBB <eor>\r\n";
+}
+
+void Append(const fs::path& log, const std::string& bytes) {
+  std::ofstream(log, std::ios::binary | std::ios::app) << bytes;
+}
+
+std::size_t LinesIn(const fs::path& file) {
+  if (!fs::exists(file)) return 0;
+  const std::string bytes = ReadBytes(file);
+  return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+#ifdef _WIN32
+// The follower, started in `folder` with its standard error going to a file there, in a process
+// group of its own, so that Ctrl+Break reaches it alone.
+class Follower {
+ public:
+  Follower(const fs::path& folder, const std::string& log) : errorFile_(folder / "stderr.txt") {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    error_ = CreateFileW(errorFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = error_;
+    startup.hStdOutput = error_;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring command = L"\"" + files::Utf16(ADIF2TABULON_CLI) +
+                           L"\" --follow --wsjtx --output-dir out " + files::Utf16(log);
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP,
+                        nullptr, folder.wstring().c_str(), &startup, &process_)) {
+      process_ = {};
+    }
+  }
+  ~Follower() {
+    if (process_.hProcess) {
+      TerminateProcess(process_.hProcess, 1);
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+    CloseHandle(error_);
+  }
+
+  // Sends Ctrl+Break and returns the exit status, or -1 when it did not exit by itself.
+  int Stop() {
+    GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, process_.dwProcessId);
+    if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<int>(code);
+  }
+
+  std::string Errors() const { return ReadBytes(errorFile_); }
+
+ private:
+  fs::path errorFile_;
+  HANDLE error_ = INVALID_HANDLE_VALUE;
+  PROCESS_INFORMATION process_{};
+};
+#else
+// The follower, started in `folder` with its standard error going to a file there.
+class Follower {
+ public:
+  Follower(const fs::path& folder, const std::string& log) : errorFile_(folder / "stderr.txt") {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int error = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int nothing = open("/dev/null", O_WRONLY);
+      if (error < 0 || nothing < 0 || dup2(error, 2) < 0 || dup2(nothing, 1) < 0 ||
+          chdir(folder.c_str()) != 0) {
+        _exit(126);
+      }
+      execl(ADIF2TABULON_CLI, ADIF2TABULON_CLI, "--follow", "--wsjtx", "--output-dir", "out",
+            log.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Follower() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Sends `signal` and returns the exit status, or -1 when it did not exit by itself.
+  int Stop(int signal = SIGINT) {
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Errors() const { return ReadBytes(errorFile_); }
+
+ private:
+  fs::path errorFile_;
+  pid_t pid_ = -1;
+};
+#endif
+
+// Waits until the CSV log has `lines` lines, for at most `limit`.
+bool WaitForLines(const fs::path& csv, std::size_t lines, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (LinesIn(csv) != lines) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
+void ExpectNoTemporaryFile(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "Tabulon_local_log Q2BBB.csv" || name == "Q2BBB WSJTX.LOG") << name;
+  }
+}
+
+// The logs a plain conversion of `log` writes, in `into`.
+void ConvertPlainly(const fs::path& log, const fs::path& into) {
+  fs::create_directory(into);
+  const auto result = testing::RunProcess(
+      ADIF2TABULON_CLI, {"--wsjtx", "--output-dir", testing::Utf8(into), testing::Utf8(log)}, into);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST(Follow, KeepsUpWithAnotherProcessAppendingAndEndsCleanlyOnCtrlC) {
+  TemporaryFolder folder;
+  fs::create_directory(folder.Path() / "out");
+  const fs::path log = folder.Path() / "wsjtx_log.adi";
+  Follower follower(folder.Path(), "wsjtx_log.adi");
+  std::this_thread::sleep_for(300ms);
+  // Appended in pieces that cut records anywhere, for about three seconds.
+  std::string bytes = "WSJT-X ADIF Export<eoh>\r\n";
+  constexpr int kContacts = 60;
+  for (int i = 0; i < kContacts; ++i) bytes += Contact(i);
+  std::mt19937 random(17);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t piece = std::min<std::size_t>(bytes.size() - at, 20 + random() % 300);
+    Append(log, bytes.substr(at, piece));
+    at += piece;
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 100));
+  }
+  const fs::path out = folder.Path() / "out";
+  ASSERT_TRUE(WaitForLines(out / "Tabulon_local_log Q2BBB.csv", kContacts, 10s))
+      << follower.Errors();
+  ConvertPlainly(log, folder.Path() / "plain");
+  for (const char* name : {"Tabulon_local_log Q2BBB.csv", "Q2BBB WSJTX.LOG"}) {
+    EXPECT_EQ(ReadBytes(out / name), ReadBytes(folder.Path() / "plain" / name)) << name;
+  }
+  const std::string errors = follower.Errors();
+  EXPECT_EQ(errors.find("adif2tabulon-cli: wsjtx_log.adi: waiting for the file to appear"), 0u)
+      << errors;
+  EXPECT_EQ(errors.find("waiting", errors.find("waiting") + 1), std::string::npos) << errors;
+
+  const int status = follower.Stop();
+#ifdef _WIN32
+  if (status == -1) {
+    GTEST_SKIP() << "Ctrl+Break did not reach the follower (Wine gives it to no process started "
+                    "without a console); following itself was checked";
+  }
+#endif
+  EXPECT_EQ(status, 0) << follower.Errors();
+  ExpectNoTemporaryFile(out);
+}
+
+TEST(Follow, ASignalDuringAWriteEndsAfterItWithNothingHalfWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs POSIX signals";
+#else
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    TemporaryFolder folder;
+    const fs::path out = folder.Path() / "out";
+    fs::create_directory(out);
+    const fs::path log = folder.Path() / "log.adi";
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) bytes += Contact(i);
+    Append(log, bytes);
+    Follower follower(folder.Path(), "log.adi");
+    // The first look converts and writes the whole log; stop it while it does.
+    while (!fs::exists(out) || fs::is_empty(out)) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(follower.Stop(signal), 0);
+    ExpectNoTemporaryFile(out);
+    ConvertPlainly(log, folder.Path() / "plain");
+    EXPECT_EQ(ReadBytes(out / "Tabulon_local_log Q2BBB.csv"),
+              ReadBytes(folder.Path() / "plain" / "Tabulon_local_log Q2BBB.csv"));
+  }
+#endif
+}
+
+}  // namespace
+}  // namespace adif2tabulon
