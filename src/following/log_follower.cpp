@@ -60,7 +60,7 @@ std::size_t LineEndsIn(std::string_view text) {
 }
 
 std::string ReadFailure(const std::string& name, const files::SystemError& error) {
-  return name + ": " + IoErrorFor(error.Number()).DisplayText();
+  return name + ": " + IoErrorFor(error).DisplayText();
 }
 
 std::string DisplayTextOf(const std::exception& error) {
