@@ -63,11 +63,6 @@ std::string ReadFailure(const std::string& name, const files::SystemError& error
   return name + ": " + IoErrorFor(error).DisplayText();
 }
 
-std::string DisplayTextOf(const std::exception& error) {
-  const auto* own = dynamic_cast<const Error*>(&error);
-  return own ? own->DisplayText() : WithFullStop(error.what());
-}
-
 }  // namespace
 
 LogFollower::LogFollower(std::string path, std::string name, RunState& state, OutputWindow& window)
@@ -170,7 +165,7 @@ bool LogFollower::Convert(std::string_view text, FollowStep& step) {
     NoRecordBox box;
     summary = LoadAdifStream(input, name_, state_, box, kPieceSize, linesBefore_);
   } catch (const std::exception& error) {
-    Fail(step, DisplayTextOf(error), false);
+    Fail(step, ErrorText(error), false);
     return false;
   }
   linesBefore_ += LineEndsIn(text);
@@ -181,7 +176,7 @@ bool LogFollower::Convert(std::string_view text, FollowStep& step) {
     SaveOutputFiles(state_, window_);
   } catch (const std::exception& error) {
     mustWrite_ = true;
-    Fail(step, DisplayTextOf(error), true);
+    Fail(step, ErrorText(error), true);
     return true;  // the run holds the records: the next write has them
   }
   mustWrite_ = false;
