@@ -309,7 +309,11 @@ TEST_F(FaultTest, BinaryGarbageEndsInAResultOrOurError) {
 }
 
 #ifdef _WIN32
-const std::string kConvertedContact = "2024-01-02,12:34:56,,,Q1AAA,,,,,,,,Q2BBB,,,,\r\n";
+// What Contacts(3) converts to.
+const std::string kConvertedContacts =
+    "2024-01-02,12:34:56,,,Q1AAA,,,,,,,,Q2BBB,,,,\r\n"
+    "2024-01-02,12:34:57,,,Q1AAA,,,,,,,,Q2BBB,,,,\r\n"
+    "2024-01-02,12:34:58,,,Q1AAA,,,,,,,,Q2BBB,,,,\r\n";
 
 // Another program holding a file open without sharing it, as the Tabulon log program holds its
 // log or a spreadsheet the CSV file it shows.
@@ -361,7 +365,7 @@ TEST_F(FaultTest, AFileHeldOpenByAnotherProgramEndsInAClearErrorAndLosesNothing)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.out, c.out);
-    if (c.csvReplaced) expected[csvName] = Repeated(kConvertedContact, 3);
+    if (c.csvReplaced) expected[csvName] = kConvertedContacts;
     EXPECT_EQ(Snapshot(out()), expected);
   }
 }

@@ -27,7 +27,7 @@ fi
 {
   echo "<EOH>"
   for ((i = 0; i < 30000; i++)); do
-    echo "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:6>123456 <STATION_CALLSIGN:5>Q2BBB"
+    printf "<CALL:6>Q%05d <QSO_DATE:8>20240102 <TIME_ON:6>123456 <STATION_CALLSIGN:5>Q2BBB\n" "$i"
   done
 } >"$work/log.adi"
 printf '2020-01-01,,,,Q0OLD,,,,,,,,Q2BBB,,,,\r\n' >"$drive/Tabulon_local_log Q2BBB.csv"
