@@ -38,10 +38,29 @@ std::string PlainRecord(std::string_view line) {
                                         "<MY_GRIDSQUARE:",
                                         "<MY_RIG:",
                                         "<MY_ANTENNA:"};
+  // The tags that stand in, in the same columns, for an absent or empty one.
+  const auto standIn = [](std::size_t column) -> std::string_view {
+    switch (column) {
+      case 0:
+        return "<QSO_DATE_OFF:";
+      case 11:
+        return "<COMMENT_INTL:";
+      case 12:
+        return "<OPERATOR:";
+      case 14:
+        return "<MY_RIG_INTL:";
+      case 15:
+        return "<MY_ANTENNA_INTL:";
+      default:
+        return {};
+    }
+  };
   std::vector<std::string> values;
   for (std::string_view tag : kTags) {
-    values.emplace_back(FindTagValue(line, tag));
-    if (values.size() == 1 && values[0].empty()) values[0] = FindTagValue(line, "<QSO_DATE_OFF:");
+    std::string_view value = FindTagValue(line, tag);
+    const std::string_view other = standIn(values.size());
+    if (value.empty() && !other.empty()) value = FindTagValue(line, other);
+    values.emplace_back(value);
   }
   const auto regroup = [](std::string_view value, std::initializer_list<std::size_t> widths,
                           char separator) {
