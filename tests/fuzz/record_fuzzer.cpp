@@ -22,6 +22,8 @@ namespace {
 // its own with FindTagValue, in the order the record reads them, dates and times cut byte by
 // byte, values quoted as CSV quotes them. Throws ConversionError as the record does.
 std::string PlainRecord(std::string_view line) {
+  // A record reads its line stripped: a space at its end is no part of the last value.
+  line = Strip(line);
   constexpr std::string_view kTags[] = {"<QSO_DATE:",
                                         "<TIME_ON:",
                                         "<QSO_DATE_OFF:",
