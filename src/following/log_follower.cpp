@@ -163,7 +163,7 @@ bool LogFollower::Convert(std::string_view text, FollowStep& step) {
   try {
     std::istringstream input{std::string(text)};
     NoRecordBox box;
-    summary = LoadAdifStream(input, name_, state_, box, kPieceSize, linesBefore_);
+    summary = LoadAdifStream(input, name_, state_, box, ReadingPace{}, linesBefore_);
   } catch (const std::exception& error) {
     Fail(step, ErrorText(error), false);
     return false;

@@ -221,17 +221,16 @@ RecordError::RecordError(const Error& error, std::size_t lineNumber, std::string
 
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
                            RecordBox& recordBox) {
-  return LoadAdifStream(input, fileName, state, recordBox, kPieceSize);
+  return LoadAdifStream(input, fileName, state, recordBox, ReadingPace{});
 }
 
 // Reads ADI text; LoadAdifStream first makes ADI text of a log in another form.
 static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, RunState& state,
-                               RecordBox& recordBox, std::size_t pieceSize,
-                               std::size_t linesBefore) {
+                               RecordBox& recordBox, ReadingPace pace, std::size_t linesBefore) {
   const auto start = input.tellg();
-  auto pieces = std::make_unique<LogPieces>(input, pieceSize);
+  auto pieces = std::make_unique<LogPieces>(input, pace.pieceSize);
   std::deque<LogPiece> held;
-  const Layout layout = FindLayout(input, start, pieceSize, pieces, held);
+  const Layout layout = FindLayout(input, start, pace.pieceSize, pieces, held);
 
   bool markerSeen = false;
   // Memory pieces were converted into, for later pieces: fresh memory costs a page fault per page.
@@ -257,7 +256,8 @@ static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, R
   };
   PendingConversion conversion(state, recordBox, fileName, linesBefore);
   ConvertInParallel(
-      nextJob, [layout](PieceJob job) { return ConvertPiece(layout, std::move(job)); },
+      pace.onEveryCore ? ConvertingThreadCount() : 0, nextJob,
+      [layout](PieceJob job) { return ConvertPiece(layout, std::move(job)); },
       [&](PieceRecords&& records) {
         pieces->Recycle(std::move(records.piece));
         const bool more = conversion.Join(records);
@@ -270,14 +270,9 @@ static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, R
 }
 
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                           RecordBox& recordBox, std::size_t pieceSize) {
-  return LoadAdifStream(input, fileName, state, recordBox, pieceSize, 0);
-}
-
-LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                           RecordBox& recordBox, std::size_t pieceSize, std::size_t linesBefore) {
+                           RecordBox& recordBox, ReadingPace pace, std::size_t linesBefore) {
   LogText text(input, fileName);
-  return LoadAdiText(text.Adi(), fileName, state, recordBox, pieceSize, linesBefore);
+  return LoadAdiText(text.Adi(), fileName, state, recordBox, pace, linesBefore);
 }
 
 LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox& recordBox) {

@@ -24,6 +24,14 @@ class RecordError : public Error {
 // memory, large enough that starting one costs nothing next to converting it.
 inline constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
+// How a log is read, which changes only how fast: in pieces of about `pieceSize` bytes, converted
+// on every core, or all on the reading thread (for a short log in many small pieces, handing them
+// to other threads costs more than converting them).
+struct ReadingPace {
+  std::size_t pieceSize = kPieceSize;
+  bool onEveryCore = true;
+};
+
 // What one file gave: the contacts kept, and the records left out for having no date (a
 // record of contact fields without a date; headers and remarks are not counted).
 struct LoadSummary {
@@ -63,13 +71,9 @@ LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
                            RecordBox& recordBox);
 
-// The same with pieces of about `pieceSize` bytes, which change nothing but the speed.
+// The same read at `pace`, for the part of a log that follows its first `linesBefore` lines:
+// errors and warnings count lines from the log's start.
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                           RecordBox& recordBox, std::size_t pieceSize);
-
-// The same for the part of a log that follows its first `linesBefore` lines: errors and warnings
-// count lines from the log's start.
-LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                           RecordBox& recordBox, std::size_t pieceSize, std::size_t linesBefore);
+                           RecordBox& recordBox, ReadingPace pace, std::size_t linesBefore = 0);
 
 }  // namespace adif2tabulon

@@ -4,6 +4,11 @@
 
 namespace adif2tabulon {
 
+std::size_t ConvertingThreadCount() {
+  static const std::size_t count = std::max(1u, std::thread::hardware_concurrency());
+  return count;
+}
+
 ConvertingThreads::~ConvertingThreads() {
   {
     const std::lock_guard lock(mutex_);

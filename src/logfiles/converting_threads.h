@@ -53,21 +53,26 @@ class ConvertingThreads {
   std::vector<std::thread> threads_;
 };
 
-// Converts the jobs `nextJob` gives (std::optional of a job, empty at the end) on every core, each
-// on its own with `convert`, and hands their results to `join` in the input's order until it
-// returns false. Joining in order makes the first failure joined the one a single pass would meet
-// first; a job that cannot be read (`nextJob` throws) fails in its turn, out of this function.
-// After each join, the memory `joinsAhead` gives, which the next joins copy results into, is given
-// its pages on the converting threads: when the system has to gather free memory for them, it is
-// not this thread, the one that reads and joins, that waits.
+// The threads that convert beside the one that reads: one for each core, as the system counts
+// them once (asking costs a file read on some systems).
+std::size_t ConvertingThreadCount();
+
+// Converts the jobs `nextJob` gives (std::optional of a job, empty at the end) on `threadCount`
+// threads, each on its own with `convert`, and hands their results to `join` in the input's order
+// until it returns false. With no threads, this thread converts every job itself in turn: for
+// many small jobs that costs less than handing them over. Joining in order makes the first failure
+// joined the one a single pass would meet first; a job that cannot be read (`nextJob` throws) fails
+// in its turn, out of this function. After each join, the memory `joinsAhead` gives, which the next
+// joins copy results into, is given its pages on the converting threads: when the system has to
+// gather free memory for them, it is not this thread, the one that reads and joins, that waits.
 template <typename NextJob, typename Convert, typename Join, typename JoinsAhead>
-void ConvertInParallel(NextJob nextJob, Convert convert, Join join, JoinsAhead joinsAhead) {
+void ConvertInParallel(std::size_t threadCount, NextJob nextJob, Convert convert, Join join,
+                       JoinsAhead joinsAhead) {
   using Job = typename std::invoke_result_t<NextJob&>::value_type;
   using Result = std::invoke_result_t<Convert&, Job&&>;
-  const std::size_t width = std::max(1u, std::thread::hardware_concurrency());
-  ConvertingThreads threads(width);
+  ConvertingThreads threads(threadCount);
   // A job waits for each thread, so that none stands idle while this one reads and joins.
-  const std::size_t inFlight = 2 * width;
+  const std::size_t inFlight = std::max<std::size_t>(1, 2 * threadCount);
   std::deque<std::future<Result>> converting;
   // One job is read ahead, so that the last one, and a short input's only one, is converted on
   // this thread when nothing else is left to do.
@@ -88,7 +93,7 @@ void ConvertInParallel(NextJob nextJob, Convert convert, Join join, JoinsAhead j
       readNext();
       std::packaged_task<Result()> task(
           [&convert, job = std::move(job)]() mutable { return convert(std::move(job)); });
-      if (!next && !unreadable && converting.empty()) {
+      if (threadCount == 0 || (!next && !unreadable && converting.empty())) {
         converting.push_back(task.get_future());
         task();  // the only job left: nothing else for this thread to do meanwhile
       } else {

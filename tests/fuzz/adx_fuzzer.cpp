@@ -13,10 +13,10 @@ using namespace adif2tabulon::fuzz;
 namespace {
 
 // Reads `bytes` into a copy of `before`.
-Outcome LoadOver(const RunState& before, const std::string& bytes, std::size_t pieceSize) {
+Outcome LoadOver(const RunState& before, const std::string& bytes, ReadingPace pace) {
   RunState state = before;
   Window window;
-  return Load(bytes, state, window, pieceSize);
+  return Load(bytes, state, window, pace);
 }
 
 }  // namespace
@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (FormOf(input) != LogForm::kAdx) bytes.insert(0, "<?xml version=\"1.0\"?>");
   }
   const RunState before = EarlierRun("/nowhere");
-  const Outcome whole = LoadOver(before, bytes, std::size_t{1} << 20);
-  const std::size_t pieceSize = 1 + bytes.size() / (1 + bytes.size() % 16);
-  Outcome inPieces = LoadOver(before, bytes, pieceSize);
+  const Outcome whole = LoadOver(before, bytes, ReadingPace{});
+  // On this thread: handing small pieces to other threads would cost more than reading them.
+  Outcome inPieces = LoadOver(before, bytes, {1 + bytes.size() / (1 + bytes.size() % 16), false});
   if (!whole.error.empty()) {
     // An XML error fails a read: the record box has shown the records of the pieces joined
     // before it, and where pieces end decides which those are.

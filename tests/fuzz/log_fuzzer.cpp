@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Error& failure) {
     error = failure.DisplayText();
   }
-  if (!CheckReading(before, state, window, OutcomeOf(state, window, error), bytes)) return 0;
+  if (!CheckReading(before, state, window, OutcomeOf(state, window, error), bytes, true)) {
+    return 0;
+  }
 
   try {
     SaveOutputFiles(state, window);

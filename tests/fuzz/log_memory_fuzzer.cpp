@@ -46,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const RunState before = EarlierRun("out");
   RunState state = before;
   Window window;
-  const Outcome outcome = Load(bytes, state, window, std::size_t{1} << 20);
-  if (!CheckReading(before, state, window, outcome, bytes)) return 0;
+  const Outcome outcome = Load(bytes, state, window, ReadingPace{});
+  // Handing small pieces to other threads would cost more than all the rest; the disk log fuzzer
+  // and the reader's tests under ThreadSanitizer take the threads' share.
+  if (!CheckReading(before, state, window, outcome, bytes, false)) return 0;
 
   const std::string callsign = FileNameSafe(state.StationCallsign);
   Require(callsign.size() == state.StationCallsign.size() &&

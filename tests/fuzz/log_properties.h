@@ -73,13 +73,12 @@ inline Outcome OutcomeOf(const RunState& state, const Window& window, std::strin
   return {AsLines(state.ConvertedLines), window.records, state.StationCallsign, std::move(error)};
 }
 
-// Reads `bytes` as the log "log.adi" into `state`, in pieces of about `pieceSize` bytes.
-inline Outcome Load(const std::string& bytes, RunState& state, Window& window,
-                    std::size_t pieceSize) {
+// Reads `bytes` as the log "log.adi" into `state` at `pace`.
+inline Outcome Load(const std::string& bytes, RunState& state, Window& window, ReadingPace pace) {
   std::istringstream input(bytes);
   std::string error;
   try {
-    LoadAdifStream(input, "log.adi", state, window, pieceSize);
+    LoadAdifStream(input, "log.adi", state, window, pace);
   } catch (const Error& failure) {
     error = failure.DisplayText();
   }
@@ -87,18 +86,21 @@ inline Outcome Load(const std::string& bytes, RunState& state, Window& window,
 }
 
 // A long log is read in pieces converted apart; where the pieces end must change nothing. The
-// bytes are read again from `start` in up to about 16 pieces, ending wherever their size puts
-// them, for comparing with the outcome of reading them in one.
-inline Outcome LoadInPieces(const RunState& start, const std::string& bytes) {
+// bytes are read again from `start` in up to about 48 pieces (beyond the 32 a log without
+// end-of-record markers is held in while looking for one), ending wherever their size puts them,
+// for comparing with the outcome of reading them in one. The pieces are converted on every core
+// or, where a run should try more logs, all on this thread.
+inline Outcome LoadInPieces(const RunState& start, const std::string& bytes, bool onEveryCore) {
   RunState state = start;
   Window window;
-  return Load(bytes, state, window, 1 + bytes.size() / (1 + bytes.size() % 16));
+  return Load(bytes, state, window, {1 + bytes.size() / (1 + bytes.size() % 48), onEveryCore});
 }
 
 // Checks what reading gave; true when there are records to write.
 inline bool CheckReading(const RunState& before, const RunState& state, const Window& window,
-                         const Outcome& outcome, const std::string& bytes) {
-  Require(LoadInPieces(before, bytes) == outcome, "reading in pieces gives what one piece gives");
+                         const Outcome& outcome, const std::string& bytes, bool onEveryCore) {
+  Require(LoadInPieces(before, bytes, onEveryCore) == outcome,
+          "reading in pieces gives what one piece gives");
   if (!outcome.error.empty()) {
     Require(IsOwnMessage(outcome.error, "log.adi"), "a reading error is the program's own");
     Require(state.ConvertedLines == before.ConvertedLines &&

@@ -198,14 +198,13 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   return out << "\nshown " << outcome.shown.size();
 }
 
-Outcome LoadInPieces(const std::string& bytes, std::size_t pieceSize) {
+Outcome LoadInPieces(const std::string& bytes, ReadingPace pace) {
   Loaded loaded;
   loaded.Load(Record("Q0OLD") + "\n");
   Outcome outcome;
   std::istringstream input(bytes);
   try {
-    const LoadSummary summary =
-        LoadAdifStream(input, "log.adi", loaded.state, loaded.window, pieceSize);
+    const LoadSummary summary = LoadAdifStream(input, "log.adi", loaded.state, loaded.window, pace);
     outcome.kept = summary.keptRecords;
     outcome.undated = summary.undatedRecords;
     outcome.repeated = summary.repeatedRecords;
@@ -260,9 +259,12 @@ TEST(LoadAdifStream, ReadingInPiecesChangesNothing) {
            "\n<CALL:5>Q1AAA <EOR> <CALL:-->\n<EOR>"},
   };
   for (const auto& c : cases) {
-    const Outcome whole = LoadInPieces(c.bytes, std::size_t{1} << 20);
+    const Outcome whole = LoadInPieces(c.bytes, ReadingPace{});
     for (std::size_t pieceSize = 1; pieceSize < 700; pieceSize += pieceSize < 40 ? 1 : 97) {
-      EXPECT_EQ(LoadInPieces(c.bytes, pieceSize), whole) << c.name << ", pieces of " << pieceSize;
+      for (const bool onEveryCore : {true, false}) {
+        EXPECT_EQ(LoadInPieces(c.bytes, {pieceSize, onEveryCore}), whole)
+            << c.name << ", pieces of " << pieceSize << (onEveryCore ? "" : " on one thread");
+      }
     }
   }
 }

@@ -41,7 +41,7 @@ Outcome Load(const std::string& bytes, std::size_t pieceSize = std::size_t{1} <<
   std::istringstream input(bytes);
   Outcome outcome;
   try {
-    const LoadSummary summary = LoadAdifStream(input, "log", state, window, pieceSize);
+    const LoadSummary summary = LoadAdifStream(input, "log", state, window, ReadingPace{pieceSize});
     outcome.kept = summary.keptRecords;
     outcome.undated = summary.undatedRecords;
   } catch (const Error& error) {
