@@ -81,17 +81,20 @@ void RecordStore::push_back(std::string_view record) {
 
 void RecordStore::Append(const RecordChunk& chunk) {
   // Large blocks, filled one after another: a block per piece would leave most of each large page
-  // it is given empty, and the blocks grow with the store so that a long run needs few.
+  // it is given empty, and the blocks grow with the store so that a long run needs few. A short
+  // log's records, though, get a block a few times their size, not a large page each.
   constexpr std::size_t kSmallestBlock = std::size_t{2} << 20;
   constexpr std::size_t kLargestBlock = std::size_t{32} << 20;
+  constexpr std::size_t kGrowth = 4;
   if (chunk.empty()) return;
   if (chunks_.empty() || chunks_.back().Room() < chunk.Bytes().size()) {
     std::size_t held = 0;
     for (const RecordChunk& full : chunks_) held += full.Bytes().size();
+    const std::size_t block = std::min(std::clamp(held, kSmallestBlock, kLargestBlock),
+                                       kGrowth * (held + chunk.Bytes().size()));
     chunks_.emplace_back();
     chunkEnds_.push_back(size_);
-    chunks_.back().Reserve(
-        std::max(chunk.Bytes().size(), std::clamp(held, kSmallestBlock, kLargestBlock)));
+    chunks_.back().Reserve(std::max(chunk.Bytes().size(), block));
   }
   chunks_.back().Append(chunk);
   size_ += chunk.size();
