@@ -1,9 +1,6 @@
 // A whole log from its bytes to the bytes of both logs, in memory: the reader over a stream, the
 // run state and both writers, without the file layer, so that a run tries many more logs.
 
-#include <malloc.h>
-#include <sys/prctl.h>
-
 #include <cstdint>
 #include <string>
 
@@ -28,18 +25,6 @@ class MemorySink final : public LogSink {
 };
 
 }  // namespace
-
-// Every log the reader takes gets record memory of a few megabytes, asked to be backed by large
-// pages and made ready ahead of use; for the fuzzer's short logs that costs more than reading
-// them. Small pages, and freed memory kept for the next log rather than handed back to the
-// system, let a run try about twice as many logs (without AddressSanitizer, whose allocator maps
-// large blocks afresh each time).
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
