@@ -168,8 +168,8 @@ TEST_F(FaultTest, AnOutputThatCannotBeCreatedLeavesTheEarlierLog) {
 
 TEST_F(FaultTest, AnOutputFolderThatCannotBeWrittenLeavesTheEarlierLog) {
 #ifdef _WIN32
-  GTEST_SKIP() << "needs POSIX file modes; on Windows a read-only log, and a read-only drive "
-                  "(small_drive_under_wine), stand for it";
+  GTEST_SKIP() << "needs POSIX file modes; on Windows a read-only log, and a read-only folder "
+                  "and drive (unwritable_places_under_wine), stand for it";
 #else
   if (!CanDropPrivileges()) GTEST_SKIP() << "cannot run the converter as an ordinary user here";
   fs::permissions(folder.Path(), fs::perms::all);
@@ -188,7 +188,7 @@ TEST_F(FaultTest, AnOutputFolderThatCannotBeWrittenLeavesTheEarlierLog) {
 TEST_F(FaultTest, AWriteThatFailsPartWayLeavesTheEarlierLog) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no file-size limit to make a write fail part-way; a full small "
-                  "drive (small_drive_under_wine) stands for it";
+                  "drive (unwritable_places_under_wine) stands for it";
 #else
   input = folder.Write("log.adi", Contacts(5000));
   const Files before = Snapshot(out());
