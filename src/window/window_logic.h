@@ -39,7 +39,9 @@ class WindowControls : public OutputWindow {
   // What ends a line in the record box.
   virtual std::u16string_view RecordBoxLineBreak() const = 0;
   virtual void ClearRecordBox() = 0;
-  // Appends text at the end of the record box as it is; line breaks come with the text.
+  // Appends text at the end of the record box as it is; line breaks come with the text. A
+  // conversion hands its records over in slices of whole records and handles the window's
+  // messages between them, so a slow box keeps the window answering.
   virtual void AppendToRecordBox(std::u16string_view text) = 0;
   // Every record of the conversion has been appended.
   virtual void RecordBoxFilled() {}

@@ -107,7 +107,6 @@ class TForm1 : public WindowControls {
   HWND lastFocus_ = nullptr;
   HCURSOR cursorBeforeBusy_ = nullptr;
   bool busy_ = false;
-  std::wstring recordText_;
   std::unique_ptr<ErrorBox> errorBox_;
   WindowLogic logic_;
 };

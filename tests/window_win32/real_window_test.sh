@@ -5,9 +5,12 @@
 # the Linux command line's byte for byte. Screenshots of each step go to SHOTS. Wine runs in
 # English (cmake/wine-prefix.sh), so the file dialog is "Open". Every failure says why on
 # standard error, with the windows shown and SHOTS/failure.png.
-# Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX SHOTS
+# Last, a log of 20,000 contacts given as argument: the window must keep answering, watched by
+# WATCH.exe, and show the busy cursor.
+# Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe WATCH.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX
+#        SHOTS
 set -euo pipefail
-exe=$1 box_text=$2 host_cli=$3 sample=$4 bad=$5 prefix=$6 shots=$7
+exe=$1 box_text=$2 watch=$3 host_cli=$4 sample=$5 bad=$6 prefix=$7 shots=$8
 source "$(dirname "$0")/wine_session.sh"
 for tool in import xclip; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -141,5 +144,26 @@ click 468 16  # "Exit": 41 x 17 at 448, 8
 wait "$app_pid" || fail "the program given a log ended with status $?"
 app_pid=""
 
+# A large log keeps the window answering while it converts: the system's hung-window check
+# (WM_NULL with SMTO_ABORTIFHUNG) never waits 3 seconds for it, where filling the record box in
+# one step took several under Wine, and the busy cursor shows until the records are shown.
+mkdir "$work/large"
+write_generated_log "$work/large.adi" 20000
+"$host_cli" --output-dir "$work/expected-large" "$work/large.adi" >/dev/null
+(cd "$work/large" && exec wine "$exe" "$(windows_path "$work/large.adi")") >"$work/app-large.log" 2>&1 &
+app_pid=$!
+watched=$(wine "$watch" "$form_caption" "$(windows_path "$work/large")\\Tabulon_local_log Q2BBB.csv" \
+  3000 </dev/null 2>&1) || fail "converting 20,000 contacts: $watched"
+echo "20,000 contacts: $watched"
+[[ "$watched" == *"busy cursor seen"* ]] || fail "no busy cursor while converting 20,000 contacts"
+form=$(wait_for_window "$form_caption")
+shot 6-converted-large
+cmp "$work/large/Tabulon_local_log Q2BBB.csv" "$work/expected-large/Tabulon_local_log Q2BBB.csv" ||
+  fail "the CSV log of 20,000 contacts differs"
+click 468 16
+wait "$app_pid" || fail "the program given a large log ended with status $?"
+app_pid=""
+
 echo "PASS: converted through the dialog as the Linux command line does, showed the error box," \
-  "ended on Exit, converted a log given as argument; screenshots in $shots"
+  "ended on Exit, converted a log given as argument and 20,000 contacts answering throughout;" \
+  "screenshots in $shots"
