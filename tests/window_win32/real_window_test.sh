@@ -36,7 +36,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/run" "$work/expected-once" "$work/expected-twice" "$shots"
+mkdir -p "$work/run" "$work/expected-once" "$work/expected-twice" "$work/expected-large" "$shots"
 cp "$sample" "$work/sample.adi"
 cp "$bad" "$work/bad.adi"
 start_wine_session "$prefix"
