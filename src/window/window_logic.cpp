@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -72,11 +73,18 @@ class RecordSlices {
     }
   }
 
-  // Scales the slice to the time it took, at most doubling it.
+  // Scales the slice to the time it took, at most doubling it; but where the box spends more of
+  // a slice on itself than on the records (twice the least time a record has taken), the slice
+  // grows instead, so that the whole fill stays within about twice the box's time for the
+  // records. The Windows edit control under Wine takes some 25 ms a slice plus 2 ms for every
+  // thousand lines it holds already: past some 20,000 lines no slice can be short.
   void Fit(std::chrono::steady_clock::duration took, std::size_t records) {
     if (records < recordsPerSlice_ && took < kSliceTime) return;  // a batch's short tail
-    const double fraction = std::chrono::duration<double>(kSliceTime) /
-                            std::max<std::chrono::steady_clock::duration>(took, kSliceTime / 100);
+    const double seconds = std::chrono::duration<double>(took).count();
+    const double perRecord = seconds / static_cast<double>(records);
+    leastPerRecord_ = std::min(leastPerRecord_, perRecord);
+    double fraction = std::chrono::duration<double>(kSliceTime).count() / std::max(seconds, 1e-4);
+    if (perRecord > 2 * leastPerRecord_) fraction = std::max(fraction, 1.25);
     recordsPerSlice_ = std::clamp<std::size_t>(
         static_cast<std::size_t>(static_cast<double>(recordsPerSlice_) * fraction), 1,
         2 * recordsPerSlice_);
@@ -85,6 +93,7 @@ class RecordSlices {
   WindowControls& controls_;
   const std::u16string_view lineBreak_;
   std::size_t recordsPerSlice_ = kFirstSliceRecords;
+  double leastPerRecord_ = std::numeric_limits<double>::infinity();
 };
 
 // For the length of a conversion: the busy cursor shows and no second conversion starts.
@@ -185,6 +194,10 @@ void WindowLogic::Convert(const std::string& path) {
 void WindowLogic::LoadShowingRecords(const std::string& path) {
   // Cleared before the file is opened: a file that cannot be read leaves the box empty.
   controls_.ClearRecordBox();
+  // A record is shorter than the contact it comes from in a log as loggers write them.
+  std::error_code sizeUnknown;
+  const std::uintmax_t logSize = std::filesystem::file_size(FromUtf8(path), sizeUnknown);
+  if (!sizeUnknown) controls_.ExpectRecordText(logSize);
   RecordFeed feed(controls_.RecordBoxLineBreak());
   std::exception_ptr failure;
   {

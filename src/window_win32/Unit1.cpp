@@ -455,6 +455,19 @@ void TForm1::SetWsjtxPath(const std::string& path) {
 
 void TForm1::ClearRecordBox() { SetWindowTextW(Memo1, L""); }
 
+void TForm1::ExpectRecordText(std::uintmax_t characters) {
+  // The edit control grows its memory to just what each slice needs, copying every record
+  // shown so far each time; given room for the whole log while it is empty, it grows no more.
+  // Beyond what a box can sensibly show, or without the memory, it grows as it goes.
+  constexpr std::uintmax_t kMostReserved = 256u << 20;
+  if (characters > kMostReserved || GetWindowTextLengthW(Memo1) != 0) return;
+  HLOCAL room = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, (characters + 1) * sizeof(wchar_t));
+  if (room == nullptr) return;
+  const auto before = reinterpret_cast<HLOCAL>(SendMessageW(Memo1, EM_GETHANDLE, 0, 0));
+  SendMessageW(Memo1, EM_SETHANDLE, reinterpret_cast<WPARAM>(room), 0);
+  LocalFree(before);
+}
+
 void TForm1::AppendToRecordBox(std::u16string_view text) {
   // At the end of what is shown: the caret stays there while a conversion runs, since keys and
   // clicks are dropped, but the box may have been edited before.

@@ -78,6 +78,7 @@ class TForm1 : public WindowControls {
   void SetWsjtxPath(const std::string& path) override;
   std::u16string_view RecordBoxLineBreak() const override { return u"\r\n"; }
   void ClearRecordBox() override;
+  void ExpectRecordText(std::uintmax_t characters) override;
   void AppendToRecordBox(std::u16string_view text) override;
   void RecordBoxFilled() override;
   void RepaintNow() override;

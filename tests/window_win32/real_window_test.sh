@@ -48,11 +48,18 @@ fail() { failure_reported=yes; wine_session_fail "$@"; }
 click() { xdotool windowactivate --sync "$form"; xdotool mousemove --window "$form" "$1" "$2" click 1; }
 # The text of the focused control or box, through the clipboard.
 copied_text() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
+# Copies the box at $1,$2 and prints its text once the clipboard holds $3, or after 10 seconds
+# what it holds then: Wine hands the copied text to the X clipboard a moment after the keys,
+# and may first hand over what it held before.
 copy_box() {
+  local _
   printf '' | xclip -selection clipboard
   click "$1" "$2"
   xdotool key ctrl+a ctrl+c
-  sleep 0.5
+  for _ in $(seq 100); do
+    [ "$(copied_text)" = "$3" ] && break
+    sleep 0.1
+  done
   copied_text
 }
 convert_through_dialog() {
@@ -86,7 +93,8 @@ convert_through_dialog "$work/sample.adi"
 wait_for_file "$work/run/$csv_name"
 shot 2-converted
 cmp "$work/run/$csv_name" "$work/expected-once/$csv_name" || fail "the CSV log differs"
-[ "$(copy_box 280 50)" = "$(windows_path "$work/run")\\$csv_name" ] ||
+csv_path="$(windows_path "$work/run")\\$csv_name"
+[ "$(copy_box 280 50 "$csv_path")" = "$csv_path" ] ||
   fail "Edit1 shows $(copied_text)"
 
 # The run state keeps each contact once, so converting the same log again adds nothing: the
@@ -100,7 +108,8 @@ wait_for_file "$work/run/$wsjtx_name"
 shot 3-converted-with-wsjtx
 cmp "$work/run/$csv_name" "$work/expected-twice/$csv_name" || fail "the second CSV log differs"
 cmp "$work/run/$wsjtx_name" "$work/expected-twice/$wsjtx_name" || fail "the WSJT-X log differs"
-[ "$(copy_box 280 70)" = "$(windows_path "$work/run")\\$wsjtx_name" ] ||
+wsjtx_path="$(windows_path "$work/run")\\$wsjtx_name"
+[ "$(copy_box 280 70 "$wsjtx_path")" = "$wsjtx_path" ] ||
   fail "Edit2 shows $(copied_text)"
 
 before=$(cd "$work/run" && ls -l --time-style=+%s.%N)

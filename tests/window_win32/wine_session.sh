@@ -76,10 +76,32 @@ wine_session_fail() {
   exit 1
 }
 
+# The ids of the shown windows whose caption is exactly $1, none when there is none. xdotool
+# stops with an X error (BadWindow) when a window is destroyed while it looks through them, which
+# says nothing of the window looked for: it then looks again.
+shown_windows_named() {
+  local errors ids _
+  errors=$(mktemp)
+  for _ in $(seq 20); do
+    ids=$(xdotool search --onlyvisible --name "^$1\$" 2>"$errors") || true
+    if ! grep -q "X Error" "$errors"; then
+      rm -f "$errors"
+      [ -z "$ids" ] || echo "$ids"
+      return 0
+    fi
+    sleep 0.05
+  done
+  rm -f "$errors"
+  wine_session_fail "xdotool could not look through the windows for \"$1\""
+}
+
 # Waits until a window whose caption is exactly $1 is shown and prints its id.
 wait_for_window() {
-  local id seconds=${2:-30}
-  id=$(timeout "$seconds" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
+  local id="" seconds=${2:-30} start=$SECONDS
+  while [ -z "$id" ] && [ $((SECONDS - start)) -lt "$seconds" ]; do
+    id=$(shown_windows_named "$1" | head -n 1)
+    [ -n "$id" ] || sleep 0.1
+  done
   [ -n "$id" ] || wine_session_fail "no window \"$1\" appeared within $seconds seconds"
   echo "$id"
 }
@@ -88,7 +110,7 @@ wait_for_window() {
 wait_for_window_gone() {
   local _
   for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    [ -z "$(shown_windows_named "$1")" ] && return 0
     sleep 0.1
   done
   wine_session_fail "the window \"$1\" stayed for 10 seconds"
