@@ -459,7 +459,7 @@ void TForm1::ExpectRecordText(std::uintmax_t characters) {
   // The edit control grows its memory to just what each slice needs, copying every record
   // shown so far each time; given room for the whole log while it is empty, it grows no more.
   // Beyond what a box can sensibly show, or without the memory, it grows as it goes.
-  constexpr std::uintmax_t kMostReserved = 256u << 20;
+  constexpr std::uintmax_t kMostReserved = 64u << 20;
   if (characters > kMostReserved || GetWindowTextLengthW(Memo1) != 0) return;
   HLOCAL room = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, (characters + 1) * sizeof(wchar_t));
   if (room == nullptr) return;
