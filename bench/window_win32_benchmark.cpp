@@ -204,7 +204,7 @@ int wmain(int argc, wchar_t** argv) {
       for (const auto& batch : feed) form.AppendToRecordBox(batch);
       form.RecordBoxFilled();
     };
-    MeasureFill("the window's own: EM_SETHANDLE", windowsOwnFill, form, batches, contacts);
+    MeasureFill("the window's own, a batch at a time", windowsOwnFill, form, batches, contacts);
     MeasureFill("EM_REPLACESEL per batch, redraw off", ReplaceSelPerBatchRedrawOff, form, batches,
                 contacts);
     MeasureFill("EM_REPLACESEL per batch, redraw on", ReplaceSelPerBatch, form, batches, contacts);

@@ -1,9 +1,13 @@
 #include "window/window_logic.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <limits>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "conversion/errors.h"
 #include "files/files.h"
@@ -28,6 +32,69 @@ class DroppedFileError : public Error {
 };
 
 constexpr std::chrono::milliseconds kLongestUnanswered{50};
+// How long the record box may take over one slice of records before the window answers the
+// system again; with the painting that follows, about a tenth of a second. Each slice also costs
+// the box a time of its own (some 25 ms for the Windows edit control under Wine), so shorter
+// slices would make the whole fill slower.
+constexpr std::chrono::milliseconds kSliceTime{70};
+constexpr std::size_t kFirstSliceRecords = 32;
+
+// Hands batches of records to the record box in slices of whole records, answering the system
+// after each. The box is timed as it goes, and each slice holds as many records as the last one
+// would have had to take kSliceTime. A box that lays out every line it is given (the Windows edit
+// control takes about half a millisecond a record under Wine) so never keeps the window from
+// answering for long; a fast one soon takes a batch in one piece.
+class RecordSlices {
+ public:
+  explicit RecordSlices(WindowControls& controls)
+      : controls_(controls), lineBreak_(controls.RecordBoxLineBreak()) {}
+
+  void Show(std::u16string_view batch) {
+    while (!batch.empty()) {
+      const auto [end, records] = EndOfRecords(batch);
+      const auto start = std::chrono::steady_clock::now();
+      controls_.AppendToRecordBox(batch.substr(0, end));
+      Fit(std::chrono::steady_clock::now() - start, records);
+      batch.remove_prefix(end);
+      controls_.HandleMessagesWhileBusy();
+    }
+  }
+
+ private:
+  // Where the slice's records end in `batch` (just before the next record's line break; a batch
+  // after the first starts with one), and how many records that is.
+  std::pair<std::size_t, std::size_t> EndOfRecords(std::u16string_view batch) const {
+    std::size_t from = batch.starts_with(lineBreak_) ? lineBreak_.size() : 0;
+    for (std::size_t records = 1;; ++records) {
+      const std::size_t next = batch.find(lineBreak_, from);
+      if (next == std::u16string_view::npos) return {batch.size(), records};
+      if (records == recordsPerSlice_) return {next, records};
+      from = next + lineBreak_.size();
+    }
+  }
+
+  // Scales the slice to the time it took, at most doubling it; but where the box spends more of
+  // a slice on itself than on the records (twice the least time a record has taken), the slice
+  // grows instead, so that the whole fill stays within about twice the box's time for the
+  // records. The Windows edit control under Wine takes some 25 ms a slice plus 2 ms for every
+  // thousand lines it holds already: past some 20,000 lines no slice can be short.
+  void Fit(std::chrono::steady_clock::duration took, std::size_t records) {
+    if (records < recordsPerSlice_ && took < kSliceTime) return;  // a batch's short tail
+    const double seconds = std::chrono::duration<double>(took).count();
+    const double perRecord = seconds / static_cast<double>(records);
+    leastPerRecord_ = std::min(leastPerRecord_, perRecord);
+    double fraction = std::chrono::duration<double>(kSliceTime).count() / std::max(seconds, 1e-4);
+    if (perRecord > 2 * leastPerRecord_) fraction = std::max(fraction, 1.25);
+    recordsPerSlice_ = std::clamp<std::size_t>(
+        static_cast<std::size_t>(static_cast<double>(recordsPerSlice_) * fraction), 1,
+        2 * recordsPerSlice_);
+  }
+
+  WindowControls& controls_;
+  const std::u16string_view lineBreak_;
+  std::size_t recordsPerSlice_ = kFirstSliceRecords;
+  double leastPerRecord_ = std::numeric_limits<double>::infinity();
+};
 
 // For the length of a conversion: the busy cursor shows and no second conversion starts.
 class Busy {
@@ -127,6 +194,10 @@ void WindowLogic::Convert(const std::string& path) {
 void WindowLogic::LoadShowingRecords(const std::string& path) {
   // Cleared before the file is opened: a file that cannot be read leaves the box empty.
   controls_.ClearRecordBox();
+  // A record is shorter than the contact it comes from in a log as loggers write them.
+  std::error_code sizeUnknown;
+  const std::uintmax_t logSize = std::filesystem::file_size(FromUtf8(path), sizeUnknown);
+  if (!sizeUnknown) controls_.ExpectRecordText(logSize);
   RecordFeed feed(controls_.RecordBoxLineBreak());
   std::exception_ptr failure;
   {
@@ -138,13 +209,13 @@ void WindowLogic::LoadShowingRecords(const std::string& path) {
       }
       feed.Finish();
     });
+    RecordSlices slices(controls_);
     for (;;) {
       // The window answers at least ten times a second however long the log takes to read.
       while (!feed.WaitForBatch(kLongestUnanswered)) controls_.HandleMessagesWhileBusy();
       const auto batch = feed.NextBatch();
       if (!batch) break;
-      controls_.AppendToRecordBox(*batch);
-      controls_.HandleMessagesWhileBusy();
+      slices.Show(*batch);
     }
   }
   if (failure) {

@@ -3,6 +3,7 @@
 // What the main window's handlers do, apart from any toolkit: the Qt window and the Win32 window
 // both call this, and keep only what their toolkit needs.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +40,12 @@ class WindowControls : public OutputWindow {
   // What ends a line in the record box.
   virtual std::u16string_view RecordBoxLineBreak() const = 0;
   virtual void ClearRecordBox() = 0;
-  // Appends text at the end of the record box as it is; line breaks come with the text.
+  // The records about to be shown will take about `characters`; a box that would otherwise
+  // grow its memory at every slice takes it at once. Only a hint: more may come.
+  virtual void ExpectRecordText(std::uintmax_t characters) { static_cast<void>(characters); }
+  // Appends text at the end of the record box as it is; line breaks come with the text. A
+  // conversion hands its records over in slices of whole records and handles the window's
+  // messages between them, so a slow box keeps the window answering.
   virtual void AppendToRecordBox(std::u16string_view text) = 0;
   // Every record of the conversion has been appended.
   virtual void RecordBoxFilled() {}

@@ -453,27 +453,38 @@ void TForm1::SetWsjtxPath(const std::string& path) {
   SetWindowTextW(Edit2, AsWide(ForDisplay(path)).c_str());
 }
 
-void TForm1::ClearRecordBox() {
-  recordText_.clear();
-  SetWindowTextW(Memo1, L"");
+void TForm1::ClearRecordBox() { SetWindowTextW(Memo1, L""); }
+
+void TForm1::ExpectRecordText(std::uintmax_t characters) {
+  // The edit control grows its memory to just what each slice needs, copying every record
+  // shown so far each time; given room for the whole log while it is empty, it grows no more.
+  // Beyond what a box can sensibly show, or without the memory, it grows as it goes.
+  constexpr std::uintmax_t kMostReserved = 64u << 20;
+  if (characters > kMostReserved || GetWindowTextLengthW(Memo1) != 0) return;
+  HLOCAL room = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, (characters + 1) * sizeof(wchar_t));
+  if (room == nullptr) return;
+  const auto before = reinterpret_cast<HLOCAL>(SendMessageW(Memo1, EM_GETHANDLE, 0, 0));
+  SendMessageW(Memo1, EM_SETHANDLE, reinterpret_cast<WPARAM>(room), 0);
+  LocalFree(before);
 }
 
 void TForm1::AppendToRecordBox(std::u16string_view text) {
-  recordText_.append(text.begin(), text.end());
+  // At the end of what is shown: the caret stays there while a conversion runs, since keys and
+  // clicks are dropped, but the box may have been edited before.
+  const int end = GetWindowTextLengthW(Memo1);
+  SendMessageW(Memo1, EM_SETSEL, end, end);
+  SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(AsWide(text).c_str()));
+  // The edit control drops what it has no memory for, and says so only to its parent.
+  if (static_cast<std::size_t>(GetWindowTextLengthW(Memo1)) !=
+      static_cast<std::size_t>(end) + text.size()) {
+    throw std::runtime_error("No memory for the records");
+  }
 }
 
 void TForm1::RecordBoxFilled() {
-  // The whole conversion at once, so the edit control lays its lines out once, in a buffer the
-  // control takes over rather than copies: the fastest fill measured that shows every record.
-  const std::size_t bytes = (recordText_.size() + 1) * sizeof(wchar_t);
-  HLOCAL text = LocalAlloc(LMEM_MOVEABLE, bytes);
-  if (text == nullptr) ThrowLastError("No memory for the records");
-  std::copy_n(recordText_.c_str(), recordText_.size() + 1, static_cast<wchar_t*>(LocalLock(text)));
-  LocalUnlock(text);
-  recordText_ = std::wstring();
-  const auto shownBefore = reinterpret_cast<HLOCAL>(SendMessageW(Memo1, EM_GETHANDLE, 0, 0));
-  SendMessageW(Memo1, EM_SETHANDLE, reinterpret_cast<WPARAM>(text), 0);
-  LocalFree(shownBefore);
+  // The caret at the first record, where Tab into the box finds it, and the box shown from there.
+  SendMessageW(Memo1, EM_SETSEL, 0, 0);
+  SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
 }
 
 void TForm1::RepaintNow() {

@@ -78,6 +78,7 @@ class TForm1 : public WindowControls {
   void SetWsjtxPath(const std::string& path) override;
   std::u16string_view RecordBoxLineBreak() const override { return u"\r\n"; }
   void ClearRecordBox() override;
+  void ExpectRecordText(std::uintmax_t characters) override;
   void AppendToRecordBox(std::u16string_view text) override;
   void RecordBoxFilled() override;
   void RepaintNow() override;
@@ -107,7 +108,6 @@ class TForm1 : public WindowControls {
   HWND lastFocus_ = nullptr;
   HCURSOR cursorBeforeBusy_ = nullptr;
   bool busy_ = false;
-  std::wstring recordText_;
   std::unique_ptr<ErrorBox> errorBox_;
   WindowLogic logic_;
 };

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "support/stand_in_dialogs.h"
@@ -147,6 +150,64 @@ TEST_F(WindowLogicTest, AnswersTheSystemWhileConvertingButStartsNoSecondConversi
   openDialog.choices.clear();
   Choose(Fixture("cr-line-ends.adi"));
   EXPECT_GT(KeptRecords(), 1u);
+}
+
+// A record box as slow as the Windows edit control under Wine, or slower: a millisecond a
+// record. It must get every record, in slices of whole records, with the window answering after
+// each; a slice never holds more records than twice what took the box the slice time (70 ms),
+// however the machine is loaded, since a slice only grows after one that took less.
+class SlowRecordBox : public StandInControls {
+ public:
+  void AppendToRecordBox(std::u16string_view text) override {
+    slices.emplace_back(text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(Records(text)));
+    StandInControls::AppendToRecordBox(text);
+    answeredSinceSlice = false;
+  }
+  void HandleMessagesWhileBusy() override {
+    answeredSinceSlice = true;
+    StandInControls::HandleMessagesWhileBusy();
+  }
+  static long Records(std::u16string_view text) {
+    return std::ranges::count(text, u'\n') + (text.starts_with(u"\r\n") ? 0 : 1);
+  }
+
+  std::vector<std::u16string> slices;
+  bool answeredSinceSlice = true;
+};
+
+TEST(RecordSlicesTest, ASlowRecordBoxGetsWholeRecordsInSlicesWithTheWindowAnsweringAfterEach) {
+  const std::filesystem::path startFolder = std::filesystem::current_path();
+  TemporaryFolder workFolder;
+  std::filesystem::current_path(workFolder.Path());
+  std::string log;
+  constexpr int kContacts = 1500;
+  for (int i = 0; i < kContacts; ++i) {
+    log +=
+        "<QSO_DATE:8>20230407 <TIME_ON:4>1234 <CALL:" + std::to_string(std::to_string(i).size()) +
+        ">" + std::to_string(i) + " <STATION_CALLSIGN:5>Q2BBB <EOR>\n";
+  }
+  ScriptedOpenDialog openDialog;
+  openDialog.choices.push_back(workFolder.Write("large.adi", log));
+  RecordingErrorBox errorBox;
+  SlowRecordBox box;
+  WindowLogic logic{box, openDialog, errorBox};
+  logic.Activated();
+  logic.ChooseAndConvert();
+  std::filesystem::current_path(startFolder);
+
+  EXPECT_EQ(errorBox.texts, Texts{});
+  EXPECT_EQ(SlowRecordBox::Records(box.recordBox), kContacts);
+  EXPECT_TRUE(box.recordBox.starts_with(u"2023-04-07,12:34:00,,,0,"));
+  EXPECT_TRUE(box.recordBox.ends_with(u"1499,,,,,,,,Q2BBB,,,,"));
+  EXPECT_GT(box.slices.size(), 10u);
+  for (std::size_t i = 0; i < box.slices.size(); ++i) {
+    const std::u16string& slice = box.slices[i];
+    EXPECT_EQ(slice.starts_with(u"\r\n"), i > 0) << "slice " << i;
+    EXPECT_TRUE(slice.ends_with(u",")) << "slice " << i;
+    EXPECT_LE(SlowRecordBox::Records(slice), 140) << "slice " << i;
+  }
+  EXPECT_TRUE(box.answeredSinceSlice);
 }
 
 TEST_F(WindowLogicTest, CancellingTheDialogChangesNothing) {

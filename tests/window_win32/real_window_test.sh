@@ -5,9 +5,12 @@
 # the Linux command line's byte for byte. Screenshots of each step go to SHOTS. Wine runs in
 # English (cmake/wine-prefix.sh), so the file dialog is "Open". Every failure says why on
 # standard error, with the windows shown and SHOTS/failure.png.
-# Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX SHOTS
+# Last, a log of 20,000 contacts given as argument: the window must keep answering, watched by
+# WATCH.exe, and show the busy cursor.
+# Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe WATCH.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX
+#        SHOTS
 set -euo pipefail
-exe=$1 box_text=$2 host_cli=$3 sample=$4 bad=$5 prefix=$6 shots=$7
+exe=$1 box_text=$2 watch=$3 host_cli=$4 sample=$5 bad=$6 prefix=$7 shots=$8
 source "$(dirname "$0")/wine_session.sh"
 for tool in import xclip; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -33,7 +36,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/run" "$work/expected-once" "$work/expected-twice" "$shots"
+mkdir -p "$work/run" "$work/expected-once" "$work/expected-twice" "$work/expected-large" "$shots"
 cp "$sample" "$work/sample.adi"
 cp "$bad" "$work/bad.adi"
 start_wine_session "$prefix"
@@ -45,11 +48,18 @@ fail() { failure_reported=yes; wine_session_fail "$@"; }
 click() { xdotool windowactivate --sync "$form"; xdotool mousemove --window "$form" "$1" "$2" click 1; }
 # The text of the focused control or box, through the clipboard.
 copied_text() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
+# Copies the box at $1,$2 and prints its text once the clipboard holds $3, or after 10 seconds
+# what it holds then: Wine hands the copied text to the X clipboard a moment after the keys,
+# and may first hand over what it held before.
 copy_box() {
+  local _
   printf '' | xclip -selection clipboard
   click "$1" "$2"
   xdotool key ctrl+a ctrl+c
-  sleep 0.5
+  for _ in $(seq 100); do
+    [ "$(copied_text)" = "$3" ] && break
+    sleep 0.1
+  done
   copied_text
 }
 convert_through_dialog() {
@@ -83,7 +93,8 @@ convert_through_dialog "$work/sample.adi"
 wait_for_file "$work/run/$csv_name"
 shot 2-converted
 cmp "$work/run/$csv_name" "$work/expected-once/$csv_name" || fail "the CSV log differs"
-[ "$(copy_box 280 50)" = "$(windows_path "$work/run")\\$csv_name" ] ||
+csv_path="$(windows_path "$work/run")\\$csv_name"
+[ "$(copy_box 280 50 "$csv_path")" = "$csv_path" ] ||
   fail "Edit1 shows $(copied_text)"
 
 # The run state keeps each contact once, so converting the same log again adds nothing: the
@@ -97,7 +108,8 @@ wait_for_file "$work/run/$wsjtx_name"
 shot 3-converted-with-wsjtx
 cmp "$work/run/$csv_name" "$work/expected-twice/$csv_name" || fail "the second CSV log differs"
 cmp "$work/run/$wsjtx_name" "$work/expected-twice/$wsjtx_name" || fail "the WSJT-X log differs"
-[ "$(copy_box 280 70)" = "$(windows_path "$work/run")\\$wsjtx_name" ] ||
+wsjtx_path="$(windows_path "$work/run")\\$wsjtx_name"
+[ "$(copy_box 280 70 "$wsjtx_path")" = "$wsjtx_path" ] ||
   fail "Edit2 shows $(copied_text)"
 
 before=$(cd "$work/run" && ls -l --time-style=+%s.%N)
@@ -141,5 +153,26 @@ click 468 16  # "Exit": 41 x 17 at 448, 8
 wait "$app_pid" || fail "the program given a log ended with status $?"
 app_pid=""
 
+# A large log keeps the window answering while it converts: the system's hung-window check
+# (WM_NULL with SMTO_ABORTIFHUNG) never waits 3 seconds for it, where filling the record box in
+# one step took several under Wine, and the busy cursor shows until the records are shown.
+mkdir "$work/large"
+write_generated_log "$work/large.adi" 20000
+"$host_cli" --output-dir "$work/expected-large" "$work/large.adi" >/dev/null
+(cd "$work/large" && exec wine "$exe" "$(windows_path "$work/large.adi")") >"$work/app-large.log" 2>&1 &
+app_pid=$!
+watched=$(wine "$watch" "$form_caption" "$(windows_path "$work/large")\\Tabulon_local_log Q2BBB.csv" \
+  3000 </dev/null 2>&1) || fail "converting 20,000 contacts: $watched"
+echo "20,000 contacts: $watched"
+[[ "$watched" == *"busy cursor seen"* ]] || fail "no busy cursor while converting 20,000 contacts"
+form=$(wait_for_window "$form_caption")
+shot 6-converted-large
+cmp "$work/large/Tabulon_local_log Q2BBB.csv" "$work/expected-large/Tabulon_local_log Q2BBB.csv" ||
+  fail "the CSV log of 20,000 contacts differs"
+click 468 16
+wait "$app_pid" || fail "the program given a large log ended with status $?"
+app_pid=""
+
 echo "PASS: converted through the dialog as the Linux command line does, showed the error box," \
-  "ended on Exit, converted a log given as argument; screenshots in $shots"
+  "ended on Exit, converted a log given as argument and 20,000 contacts answering throughout;" \
+  "screenshots in $shots"

@@ -76,10 +76,32 @@ wine_session_fail() {
   exit 1
 }
 
+# The ids of the shown windows whose caption is exactly $1, none when there is none. xdotool
+# stops with an X error (BadWindow) when a window is destroyed while it looks through them, which
+# says nothing of the window looked for: it then looks again.
+shown_windows_named() {
+  local errors ids _
+  errors=$(mktemp)
+  for _ in $(seq 20); do
+    ids=$(xdotool search --onlyvisible --name "^$1\$" 2>"$errors") || true
+    if ! grep -q "X Error" "$errors"; then
+      rm -f "$errors"
+      [ -z "$ids" ] || echo "$ids"
+      return 0
+    fi
+    sleep 0.05
+  done
+  rm -f "$errors"
+  wine_session_fail "xdotool could not look through the windows for \"$1\""
+}
+
 # Waits until a window whose caption is exactly $1 is shown and prints its id.
 wait_for_window() {
-  local id seconds=${2:-30}
-  id=$(timeout "$seconds" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
+  local id="" seconds=${2:-30} start=$SECONDS
+  while [ -z "$id" ] && [ $((SECONDS - start)) -lt "$seconds" ]; do
+    id=$(shown_windows_named "$1" | head -n 1)
+    [ -n "$id" ] || sleep 0.1
+  done
   [ -n "$id" ] || wine_session_fail "no window \"$1\" appeared within $seconds seconds"
   echo "$id"
 }
@@ -88,8 +110,30 @@ wait_for_window() {
 wait_for_window_gone() {
   local _
   for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    [ -z "$(shown_windows_named "$1")" ] && return 0
     sleep 0.1
   done
   wine_session_fail "the window \"$1\" stayed for 10 seconds"
+}
+
+# Writes a log of $2 one-line FT8 contacts of about 300 bytes each, as a digital-mode logger
+# writes them, to the file $1; every contact has a date and its own call and time, and the
+# station callsign is Q2BBB.
+write_generated_log() {
+  awk -v contacts="$2" 'BEGIN {
+    printf "Generated log\n<ADIF_VER:5>3.1.4 <PROGRAMID:9>generated <EOH>\n"
+    for (i = 0; i < contacts; i++) {
+      call = sprintf("Q%dA%d", i % 10, i % 9973)
+      second = (36000 + i) % 86400
+      time = sprintf("%02d%02d%02d", int(second / 3600), int(second / 60) % 60, second % 60)
+      report = sprintf("%s%d", i % 2 ? "+" : "-", 10 + i % 20)
+      comment = "FT8  Sent: " report "  Rcvd: -11"
+      printf "<CALL:%d>%s <GRIDSQUARE:4>FN%d <MODE:3>FT8 <RST_SENT:%d>%s <RST_RCVD:3>-11 ",
+        length(call), call, 10 + i % 89, length(report), report
+      printf "<QSO_DATE:8>20230407 <TIME_ON:6>%s <QSO_DATE_OFF:8>20230407 <TIME_OFF:6>%s ", time, time
+      printf "<BAND:3>10m <FREQ:9>28.076249 <STATION_CALLSIGN:5>Q2BBB <MY_GRIDSQUARE:6>CN85QN "
+      printf "<TX_PWR:2>50 <COMMENT:%d>%s <MY_RIG:15>Transceiver 100 <MY_ANTENNA:8>Vertical <EOR>\n",
+        length(comment), comment
+    }
+  }' >"$1"
 }
