@@ -52,14 +52,15 @@ bool AppendUtf8(std::string_view bytes, std::u16string& text) {
 }  // namespace
 
 void AppendForDisplay(std::string_view bytes, std::u16string& text) {
+  const std::size_t before = text.size();
   if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return byte >= 0; })) {
     text.append(bytes.begin(), bytes.end());
-    return;
+  } else if (!AppendUtf8(bytes, text)) {
+    text.resize(before);
+    AppendWindows1252(bytes, text);
   }
-  const std::size_t before = text.size();
-  if (AppendUtf8(bytes, text)) return;
-  text.resize(before);
-  AppendWindows1252(bytes, text);
+  // A NUL ends the text a Windows control is given, and would hide every record after it.
+  std::replace(text.begin() + static_cast<std::ptrdiff_t>(before), text.end(), u'\0', kShownNul);
 }
 
 std::u16string ForDisplay(std::string_view bytes) {

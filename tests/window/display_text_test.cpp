@@ -6,6 +6,7 @@ namespace adif2tabulon {
 namespace {
 
 TEST(ForDisplay, DecodesUtf8AndFallsBackToWindows1252) {
+  using namespace std::literals;
   struct Case {
     const char* name;
     std::string_view bytes;
@@ -23,6 +24,10 @@ TEST(ForDisplay, DecodesUtf8AndFallsBackToWindows1252) {
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC"},
       {"unassigned 1252 bytes stay control characters", "\x81\x8D\x8F\x90\x9D",
        u"\u0081\u008D\u008F\u0090\u009D"},
+      // A NUL would end the text a Windows control is given, hiding the records after it.
+      {"a NUL in ASCII", "a\0b"sv, u"a\u2400b"},
+      {"a NUL in UTF-8", "\xC3\xA1\0"sv, u"\u00E1\u2400"},
+      {"a NUL in windows-1252", "\xF6\0\0"sv, u"\u00F6\u2400\u2400"},
   };
   for (const auto& c : cases) EXPECT_EQ(ForDisplay(c.bytes), c.shown) << c.name;
 }
