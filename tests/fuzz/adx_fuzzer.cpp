@@ -19,6 +19,13 @@ Outcome LoadOver(const RunState& before, const std::string& bytes, ReadingPace p
   return Load(bytes, state, window, pace);
 }
 
+// The line number the last line of an error message names ("Line N of NAME").
+std::size_t LineOf(const std::string& error) {
+  const std::size_t at = error.rfind("\nLine ");
+  Require(at != std::string::npos, "a reading error names its line");
+  return std::stoul(error.substr(at + 6));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,6 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An XML error fails a read: the record box has shown the records of the pieces joined
     // before it, and where pieces end decides which those are.
     inPieces.shown = whole.shown;
+    // A log may hold both an XML error and a record that cannot be converted before it. Read in
+    // one piece, the XML error is met before that piece is converted; in smaller ones the
+    // record's piece may be converted first. Either way the log fails, naming one of the two.
+    if (!inPieces.error.empty() && inPieces.error != whole.error) {
+      Require(LineOf(inPieces.error) <= LineOf(whole.error),
+              "a read in pieces names no error later in the log than a read in one");
+      inPieces.error = whole.error;
+    }
   }
   Require(inPieces == whole, "reading in pieces gives what one piece gives");
 
