@@ -4,7 +4,6 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
-#include <limits>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -33,17 +32,57 @@ class DroppedFileError : public Error {
 
 constexpr std::chrono::milliseconds kLongestUnanswered{50};
 // How long the record box may take over one slice of records before the window answers the
-// system again; with the painting that follows, about a tenth of a second. Each slice also costs
-// the box a time of its own (some 25 ms for the Windows edit control under Wine), so shorter
-// slices would make the whole fill slower.
+// system again; with the painting that follows, about a tenth of a second.
 constexpr std::chrono::milliseconds kSliceTime{70};
 constexpr std::size_t kFirstSliceRecords = 32;
 
+// What the record box takes over a slice of its own, whatever the slice holds: the time a line
+// through the slices' sizes and times gives for no records, fitted by least squares, the latest
+// slices weighing most. Only slices of different sizes can tell it apart from the records' time
+// (a batch's short tail is one), so while the last few were alike it stays as last fitted.
+class BoxOwnTime {
+ public:
+  void Add(std::size_t records, std::chrono::steady_clock::duration took) {
+    const double count = static_cast<double>(records);
+    const double seconds = std::chrono::duration<double>(took).count();
+    for (double* sum : {&weight_, &records_, &seconds_, &recordsSquared_, &recordsTimesSeconds_}) {
+      *sum *= kKept;
+    }
+    weight_ += 1;
+    records_ += count;
+    seconds_ += seconds;
+    recordsSquared_ += count * count;
+    recordsTimesSeconds_ += count * seconds;
+    const double meanRecords = records_ / weight_;
+    const double meanSeconds = seconds_ / weight_;
+    const double spread = recordsSquared_ / weight_ - meanRecords * meanRecords;
+    const double together = recordsTimesSeconds_ / weight_ - meanRecords * meanSeconds;
+    const double distinct = kDistinct * meanRecords;
+    if (spread > distinct * distinct && together > 0) {
+      secondsPerSlice_ =
+          std::clamp(meanSeconds - together / spread * meanRecords, 0.0, meanSeconds);
+    }
+  }
+
+  double Seconds() const { return secondsPerSlice_; }
+
+ private:
+  static constexpr double kKept = 0.9;       // of the sums, at each new slice
+  static constexpr double kDistinct = 0.25;  // spread of sizes, against their mean, to fit a line
+  double weight_ = 0;
+  double records_ = 0;
+  double seconds_ = 0;
+  double recordsSquared_ = 0;
+  double recordsTimesSeconds_ = 0;
+  double secondsPerSlice_ = 0;
+};
+
 // Hands batches of records to the record box in slices of whole records, answering the system
-// after each. The box is timed as it goes, and each slice holds as many records as the last one
-// would have had to take kSliceTime. A box that lays out every line it is given (the Windows edit
-// control takes about half a millisecond a record under Wine) so never keeps the window from
-// answering for long; a fast one soon takes a batch in one piece.
+// after each. Each slice holds as many records as the box takes kSliceTime over, its own time
+// included, at most twice the last slice. A box whose own time passes half of kSliceTime would
+// so get ever fewer records and take its own time over each: there the records get as long as
+// the box's own time (at most twice kSliceTime), and the whole fill stays within about twice
+// the box's time for the records.
 class RecordSlices {
  public:
   explicit RecordSlices(WindowControls& controls)
@@ -54,7 +93,9 @@ class RecordSlices {
       const auto [end, records] = EndOfRecords(batch);
       const auto start = std::chrono::steady_clock::now();
       controls_.AppendToRecordBox(batch.substr(0, end));
-      Fit(std::chrono::steady_clock::now() - start, records);
+      const auto took = std::chrono::steady_clock::now() - start;
+      ownTime_.Add(records, took);
+      if (records == recordsPerSlice_) Fit(took);  // not after a batch's short tail
       batch.remove_prefix(end);
       controls_.HandleMessagesWhileBusy();
     }
@@ -73,27 +114,26 @@ class RecordSlices {
     }
   }
 
-  // Scales the slice to the time it took, at most doubling it; but where the box spends more of
-  // a slice on itself than on the records (twice the least time a record has taken), the slice
-  // grows instead, so that the whole fill stays within about twice the box's time for the
-  // records. The Windows edit control under Wine takes some 25 ms a slice plus 2 ms for every
-  // thousand lines it holds already: past some 20,000 lines no slice can be short.
-  void Fit(std::chrono::steady_clock::duration took, std::size_t records) {
-    if (records < recordsPerSlice_ && took < kSliceTime) return;  // a batch's short tail
-    const double seconds = std::chrono::duration<double>(took).count();
-    const double perRecord = seconds / static_cast<double>(records);
-    leastPerRecord_ = std::min(leastPerRecord_, perRecord);
-    double fraction = std::chrono::duration<double>(kSliceTime).count() / std::max(seconds, 1e-4);
-    if (perRecord > 2 * leastPerRecord_) fraction = std::max(fraction, 1.25);
-    recordsPerSlice_ = std::clamp<std::size_t>(
-        static_cast<std::size_t>(static_cast<double>(recordsPerSlice_) * fraction), 1,
-        2 * recordsPerSlice_);
+  // `took` is the last slice's time, for recordsPerSlice_ records. A record's time is what is
+  // left of it after the box's own (at most nine tenths of it). Since a fitted own time may be
+  // off, the slice is also held to what the last one's pace, own time and all, would take over
+  // the box's own time and the records' together.
+  void Fit(std::chrono::steady_clock::duration took) {
+    const double sliceTime = std::chrono::duration<double>(kSliceTime).count();
+    const double lastTime = std::max(std::chrono::duration<double>(took).count(), 1e-9);
+    const double last = static_cast<double>(recordsPerSlice_);
+    const double ownTime = ownTime_.Seconds();
+    const double perRecord = std::max((lastTime - std::min(ownTime, 0.9 * lastTime)) / last, 1e-9);
+    const double forRecords = std::min(std::max(sliceTime - ownTime, ownTime), 2 * sliceTime);
+    const double records =
+        std::min(forRecords / perRecord, (ownTime + forRecords) / lastTime * last);
+    recordsPerSlice_ = static_cast<std::size_t>(std::clamp(records, 1.0, 2 * last));
   }
 
   WindowControls& controls_;
   const std::u16string_view lineBreak_;
+  BoxOwnTime ownTime_;
   std::size_t recordsPerSlice_ = kFirstSliceRecords;
-  double leastPerRecord_ = std::numeric_limits<double>::infinity();
 };
 
 // For the length of a conversion: the busy cursor shows and no second conversion starts.

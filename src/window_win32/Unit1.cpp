@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -469,16 +470,75 @@ void TForm1::ExpectRecordText(std::uintmax_t characters) {
 }
 
 void TForm1::AppendToRecordBox(std::u16string_view text) {
+  const std::wstring wide = AsWide(text);
+  const int end = GetWindowTextLengthW(Memo1);
+  const auto linesBefore = static_cast<int>(SendMessageW(Memo1, EM_GETLINECOUNT, 0, 0));
+  // Shown, Wine's edit control scrolls to each addition and draws its scroll bars at once, some
+  // 25 ms each time besides laying out the records, and more the more lines it holds; hidden
+  // meanwhile (without drawing, so it is never seen hidden) and kept at its first records, it
+  // takes about a millisecond. Not while it has the focus, which hiding would take from it.
+  const bool quietly = GetFocus() != Memo1;
+  constexpr UINT kUnseen = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+  if (quietly) SetWindowPos(Memo1, nullptr, 0, 0, 0, 0, kUnseen | SWP_HIDEWINDOW);
   // At the end of what is shown: the caret stays there while a conversion runs, since keys and
   // clicks are dropped, but the box may have been edited before.
-  const int end = GetWindowTextLengthW(Memo1);
   SendMessageW(Memo1, EM_SETSEL, end, end);
-  SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(AsWide(text).c_str()));
+  SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+  if (quietly) {
+    SendMessageW(Memo1, EM_SETSEL, 0, 0);
+    SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
+    SetWindowPos(Memo1, nullptr, 0, 0, 0, 0, kUnseen | SWP_SHOWWINDOW);
+    // Records added below the box's last line change only its scroll bars.
+    if (linesBefore <= LinesShown()) {
+      RedrawWindow(Memo1, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    } else {
+      RedrawScrollBarsNowAndThen();
+    }
+  }
   // The edit control drops what it has no memory for, and says so only to its parent.
   if (static_cast<std::size_t>(GetWindowTextLengthW(Memo1)) !=
       static_cast<std::size_t>(end) + text.size()) {
     throw std::runtime_error("No memory for the records");
   }
+}
+
+int TForm1::LinesShown() const {
+  RECT client{};
+  GetClientRect(Memo1, &client);
+  const HDC context = GetDC(Memo1);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(Memo1, WM_GETFONT, 0, 0));
+  const HGDIOBJ fontBefore = font != nullptr ? SelectObject(context, font) : nullptr;
+  TEXTMETRICW metrics{};
+  const bool measured = GetTextMetricsW(context, &metrics) != FALSE;
+  if (fontBefore != nullptr) SelectObject(context, fontBefore);
+  ReleaseDC(Memo1, context);
+  // Unmeasured, every line counts as shown: the box is then drawn whole each time.
+  if (!measured || metrics.tmHeight <= 0) return std::numeric_limits<int>::max();
+  return client.bottom / metrics.tmHeight + 1;
+}
+
+void TForm1::RedrawScrollBarsNowAndThen() {
+  // Drawing them takes Wine some 20 ms, as long as adding a hundred records.
+  constexpr auto kScrollBarsRedrawn = std::chrono::milliseconds(300);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - scrollBarsDrawn_ < kScrollBarsRedrawn) return;
+  scrollBarsDrawn_ = now;
+  // The box's frame, where the scroll bars are, without the records inside it.
+  RECT frame{};
+  GetWindowRect(Memo1, &frame);
+  MapWindowPoints(nullptr, Memo1, reinterpret_cast<POINT*>(&frame), 2);
+  RECT client{};
+  GetClientRect(Memo1, &client);
+  const HRGN outside = CreateRectRgnIndirect(&frame);
+  const HRGN inside = CreateRectRgnIndirect(&client);
+  if (outside != nullptr && inside != nullptr &&
+      CombineRgn(outside, outside, inside, RGN_DIFF) != ERROR) {
+    RedrawWindow(Memo1, nullptr, outside, RDW_INVALIDATE | RDW_FRAME);
+  } else {
+    RedrawWindow(Memo1, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+  }
+  if (inside != nullptr) DeleteObject(inside);
+  if (outside != nullptr) DeleteObject(outside);
 }
 
 void TForm1::RecordBoxFilled() {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,10 @@ class TForm1 : public WindowControls {
   void DropFiles(HDROP drop);
   // Where Edit2 overlaps Edit1, Edit2 is drawn.
   void ClipEdit1UnderEdit2();
+  // How many lines of records the record box shows at once, the last perhaps in part.
+  int LinesShown() const;
+  // The record box's scroll bars, redrawn at most a few times a second.
+  void RedrawScrollBarsNowAndThen();
 
   UINT dpi_ = 96;
   HFONT font_ = nullptr;
@@ -108,6 +113,7 @@ class TForm1 : public WindowControls {
   HWND lastFocus_ = nullptr;
   HCURSOR cursorBeforeBusy_ = nullptr;
   bool busy_ = false;
+  std::chrono::steady_clock::time_point scrollBarsDrawn_{};
   std::unique_ptr<ErrorBox> errorBox_;
   WindowLogic logic_;
 };

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <thread>
 #include <utility>
 
@@ -152,15 +154,16 @@ TEST_F(WindowLogicTest, AnswersTheSystemWhileConvertingButStartsNoSecondConversi
   EXPECT_GT(KeptRecords(), 1u);
 }
 
-// A record box as slow as the Windows edit control under Wine, or slower: a millisecond a
-// record. It must get every record, in slices of whole records, with the window answering after
-// each; a slice never holds more records than twice what took the box the slice time (70 ms),
-// however the machine is loaded, since a slice only grows after one that took less.
+// A record box that takes a time for each record it is given and a time of its own for each
+// slice. It must get every record, in slices of whole records, with the window answering after
+// each.
 class SlowRecordBox : public StandInControls {
  public:
+  SlowRecordBox(std::chrono::microseconds perRecord, std::chrono::microseconds perSlice)
+      : perRecord_(perRecord), perSlice_(perSlice) {}
   void AppendToRecordBox(std::u16string_view text) override {
     slices.emplace_back(text);
-    std::this_thread::sleep_for(std::chrono::milliseconds(Records(text)));
+    std::this_thread::sleep_for(perSlice_ + perRecord_ * Records(text));
     StandInControls::AppendToRecordBox(text);
     answeredSinceSlice = false;
   }
@@ -174,9 +177,27 @@ class SlowRecordBox : public StandInControls {
 
   std::vector<std::u16string> slices;
   bool answeredSinceSlice = true;
+
+ private:
+  std::chrono::microseconds perRecord_;
+  std::chrono::microseconds perSlice_;
 };
 
-TEST(RecordSlicesTest, ASlowRecordBoxGetsWholeRecordsInSlicesWithTheWindowAnsweringAfterEach) {
+struct SlowBoxCase {
+  const char* box;
+  std::chrono::microseconds perRecord;
+  std::chrono::microseconds perSlice;
+  std::size_t fewestSlices;
+  std::size_t mostSlices;
+  long mostRecordsInASlice;
+};
+
+void PrintTo(const SlowBoxCase& slow, std::ostream* out) { *out << slow.box; }
+
+class RecordSlicesTest : public ::testing::TestWithParam<SlowBoxCase> {};
+
+TEST_P(RecordSlicesTest, GetsWholeRecordsInSlicesWithTheWindowAnsweringAfterEach) {
+  const SlowBoxCase& slow = GetParam();
   const std::filesystem::path startFolder = std::filesystem::current_path();
   TemporaryFolder workFolder;
   std::filesystem::current_path(workFolder.Path());
@@ -190,7 +211,7 @@ TEST(RecordSlicesTest, ASlowRecordBoxGetsWholeRecordsInSlicesWithTheWindowAnswer
   ScriptedOpenDialog openDialog;
   openDialog.choices.push_back(workFolder.Write("large.adi", log));
   RecordingErrorBox errorBox;
-  SlowRecordBox box;
+  SlowRecordBox box(slow.perRecord, slow.perSlice);
   WindowLogic logic{box, openDialog, errorBox};
   logic.Activated();
   logic.ChooseAndConvert();
@@ -200,15 +221,33 @@ TEST(RecordSlicesTest, ASlowRecordBoxGetsWholeRecordsInSlicesWithTheWindowAnswer
   EXPECT_EQ(SlowRecordBox::Records(box.recordBox), kContacts);
   EXPECT_TRUE(box.recordBox.starts_with(u"2023-04-07,12:34:00,,,0,"));
   EXPECT_TRUE(box.recordBox.ends_with(u"1499,,,,,,,,Q2BBB,,,,"));
-  EXPECT_GT(box.slices.size(), 10u);
+  EXPECT_GE(box.slices.size(), slow.fewestSlices);
+  EXPECT_LE(box.slices.size(), slow.mostSlices);
   for (std::size_t i = 0; i < box.slices.size(); ++i) {
     const std::u16string& slice = box.slices[i];
     EXPECT_EQ(slice.starts_with(u"\r\n"), i > 0) << "slice " << i;
     EXPECT_TRUE(slice.ends_with(u",")) << "slice " << i;
-    EXPECT_LE(SlowRecordBox::Records(slice), 140) << "slice " << i;
+    EXPECT_LE(SlowRecordBox::Records(slice), slow.mostRecordsInASlice) << "slice " << i;
   }
   EXPECT_TRUE(box.answeredSinceSlice);
 }
+
+// A slice holds what takes the box about 70 ms, and never more than twice that: a slow slice
+// (the machine busy elsewhere) makes the next one smaller. A box that takes longer over each
+// slice of its own than a slice should take would, given ever fewer records, take that time over
+// each; it gets slices of hundreds of records instead, so the fill ends.
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, RecordSlicesTest,
+    ::testing::Values(SlowBoxCase{"a millisecond a record", std::chrono::milliseconds(1),
+                                  std::chrono::microseconds(0), 11, 1500, 140},
+                      SlowBoxCase{"a tenth of a second a slice", std::chrono::microseconds(100),
+                                  std::chrono::milliseconds(100), 1, 15, 1500}),
+    [](const auto& info) {
+      std::string name = info.param.box;
+      std::ranges::replace_if(
+          name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+      return name;
+    });
 
 TEST_F(WindowLogicTest, CancellingTheDialogChangesNothing) {
   Choose(Fixture("one-record-per-line.adi"));
