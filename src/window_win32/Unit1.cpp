@@ -523,6 +523,10 @@ void TForm1::RedrawScrollBarsNowAndThen() {
   const auto now = std::chrono::steady_clock::now();
   if (now - scrollBarsDrawn_ < kScrollBarsRedrawn) return;
   scrollBarsDrawn_ = now;
+  RedrawScrollBars();
+}
+
+void TForm1::RedrawScrollBars() {
   // The box's frame, where the scroll bars are, without the records inside it.
   RECT frame{};
   GetWindowRect(Memo1, &frame);
@@ -545,6 +549,7 @@ void TForm1::RecordBoxFilled() {
   // The caret at the first record, where Tab into the box finds it, and the box shown from there.
   SendMessageW(Memo1, EM_SETSEL, 0, 0);
   SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
+  RedrawScrollBars();  // as they are at the end, not as last drawn
 }
 
 void TForm1::RepaintNow() {

@@ -104,7 +104,8 @@ class TForm1 : public WindowControls {
   void ClipEdit1UnderEdit2();
   // How many lines of records the record box shows at once, the last perhaps in part.
   int LinesShown() const;
-  // The record box's scroll bars, redrawn at most a few times a second.
+  // The record box's scroll bars, redrawn at once or at most a few times a second.
+  void RedrawScrollBars();
   void RedrawScrollBarsNowAndThen();
 
   UINT dpi_ = 96;

@@ -3,8 +3,9 @@
 // Meanwhile it notes the cursors shown; the busy cursor counts as seen when one of them differs
 // from the cursor shown half a second after the work is over. It ends when the file DONE exists.
 //   window_watch.exe CAPTION DONE LIMIT
-// Prints the longest wait for an answer, how many messages were answered, the seconds from the
-// first answer to DONE and whether the busy cursor was seen; exits with 1 when the window did not
+// Prints the longest wait for an answer and when it ended, how many messages were answered and
+// how many of them waited over a tenth of a second, the seconds from the first answer to DONE
+// and whether the busy cursor was seen; exits with 1 when the window did not
 // answer within LIMIT, went away, or DONE did not appear within ten minutes.
 
 #include <windows.h>
@@ -55,7 +56,9 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   double longest = 0;
+  double longestEnded = 0;  // milliseconds after the first answer
   long answered = 0;
+  long slow = 0;
   std::vector<HCURSOR> cursorsWhileBusy;
   Clock::time_point first;
   while (!std::filesystem::exists(done)) {
@@ -66,8 +69,13 @@ int wmain(int argc, wchar_t** argv) {
                    answered);
       return 1;
     }
-    longest = std::max(longest, MillisecondsSince(sent));
+    const double wait = MillisecondsSince(sent);
     if (answered++ == 0) first = Clock::now();
+    if (wait > 100) ++slow;
+    if (wait > longest) {
+      longest = wait;
+      longestEnded = MillisecondsSince(first);
+    }
     if (HCURSOR cursor = ShownCursor();
         cursor != nullptr && !std::ranges::count(cursorsWhileBusy, cursor)) {
       cursorsWhileBusy.push_back(cursor);
@@ -85,7 +93,8 @@ int wmain(int argc, wchar_t** argv) {
   const bool busySeen =
       std::ranges::count_if(cursorsWhileBusy, [idle](HCURSOR c) { return c != idle; }) > 0;
   std::printf(
-      "longest wait for an answer %.0f ms, %ld answers, %.2f s until done, busy cursor %s\n",
-      longest, answered, seconds, busySeen ? "seen" : "not seen");
+      "longest wait for an answer %.0f ms (at %.1f s), %ld answers (%ld after over 100 ms), "
+      "%.2f s until done, busy cursor %s\n",
+      longest, longestEnded / 1000, answered, slow, seconds, busySeen ? "seen" : "not seen");
   return 0;
 }
