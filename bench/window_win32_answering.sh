@@ -3,8 +3,8 @@
 # after tools/build-windows: the window is given a generated log as a log dropped on its icon is
 # given, and window_watch sends it WM_NULL every few milliseconds, as the system's hung-window
 # check does, until the CSV log is written (the records are shown just before). Prints, per log
-# size, the longest wait for an answer and the seconds from the window's first answer until the
-# log is written.
+# size, the longest wait for an answer and when it ended, how many answers came after more than
+# a tenth of a second, and the seconds from the window's first answer until the log is written.
 # Usage: bench/window_win32_answering.sh [CONTACTS...]   (20000 and 100000 by default)
 # ADIF2TABULON_EXE=path/to/adif2tabulon.exe measures another build of the window, such as an
 # earlier one, with this build's watcher.
