@@ -219,11 +219,6 @@ RecordError::RecordError(const Error& error, std::size_t lineNumber, std::string
     : Error(error.DisplayText() + "\nLine " + std::to_string(lineNumber) + " of " +
             std::string(fileName)) {}
 
-LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                           RecordBox& recordBox) {
-  return LoadAdifStream(input, fileName, state, recordBox, ReadingPace{});
-}
-
 // Reads ADI text; LoadAdifStream first makes ADI text of a log in another form.
 static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, RunState& state,
                                RecordBox& recordBox, ReadingPace pace, std::size_t linesBefore) {

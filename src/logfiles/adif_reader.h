@@ -65,15 +65,13 @@ LoadSummary LoadAdifFile(const std::string& fileName, RunState& state, RecordBox
 
 // The same for a log already open as `input`, which must be able to seek back to where it stands.
 // `fileName` names the log in error messages. The record box is not cleared.
-// The log is read once, in pieces converted on every core and joined in order, so the records,
+// The log is read once, in pieces converted at `pace` and joined in order, so the records,
 // the callsign and the first error are those of one pass from start to end. A log without an
 // end-of-record marker is read a second time when it is too long to hold while looking for one.
+// For the part of a log that follows its first `linesBefore` lines, errors and warnings count
+// lines from the log's start.
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                           RecordBox& recordBox);
-
-// The same read at `pace`, for the part of a log that follows its first `linesBefore` lines:
-// errors and warnings count lines from the log's start.
-LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
-                           RecordBox& recordBox, ReadingPace pace, std::size_t linesBefore = 0);
+                           RecordBox& recordBox, ReadingPace pace = {},
+                           std::size_t linesBefore = 0);
 
 }  // namespace adif2tabulon

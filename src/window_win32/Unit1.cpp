@@ -480,8 +480,8 @@ void TForm1::AppendToRecordBox(std::u16string_view text) {
   const bool quietly = GetFocus() != Memo1;
   constexpr UINT kUnseen = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
   if (quietly) SetWindowPos(Memo1, nullptr, 0, 0, 0, 0, kUnseen | SWP_HIDEWINDOW);
-  // At the end of what is shown: the caret stays there while a conversion runs, since keys and
-  // clicks are dropped, but the box may have been edited before.
+  // At the end of the text, wherever the caret was left: at the first record after the last
+  // slice, or anywhere in a box edited before.
   SendMessageW(Memo1, EM_SETSEL, end, end);
   SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
   if (quietly) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -184,7 +183,7 @@ class SlowRecordBox : public StandInControls {
 };
 
 struct SlowBoxCase {
-  const char* box;
+  const char* box;  // a test name
   std::chrono::microseconds perRecord;
   std::chrono::microseconds perSlice;
   std::size_t fewestSlices;
@@ -238,16 +237,11 @@ TEST_P(RecordSlicesTest, GetsWholeRecordsInSlicesWithTheWindowAnsweringAfterEach
 // each; it gets slices of hundreds of records instead, so the fill ends.
 INSTANTIATE_TEST_SUITE_P(
     Boxes, RecordSlicesTest,
-    ::testing::Values(SlowBoxCase{"a millisecond a record", std::chrono::milliseconds(1),
+    ::testing::Values(SlowBoxCase{"AMillisecondARecord", std::chrono::milliseconds(1),
                                   std::chrono::microseconds(0), 11, 1500, 140},
-                      SlowBoxCase{"a tenth of a second a slice", std::chrono::microseconds(100),
+                      SlowBoxCase{"ATenthOfASecondASlice", std::chrono::microseconds(100),
                                   std::chrono::milliseconds(100), 1, 15, 1500}),
-    [](const auto& info) {
-      std::string name = info.param.box;
-      std::ranges::replace_if(
-          name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-      return name;
-    });
+    [](const auto& info) { return std::string(info.param.box); });
 
 TEST_F(WindowLogicTest, CancellingTheDialogChangesNothing) {
   Choose(Fixture("one-record-per-line.adi"));
