@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace adif2tabulon;
 
-class PathsWindow : public OutputWindow {
+class RememberedPaths : public LogPaths {
  public:
   void SetCsvPath(const std::string&) override {}
   bool WsjtxFormatTicked() const override { return true; }
@@ -41,7 +41,7 @@ std::string NewContact(std::size_t number) {
 void BM_FollowIdleLook(benchmark::State& state) {
   const fs::path log = FollowedLog(state.range(0));
   RunState run = RunState::Create((bench::BenchFolder() / "out").string());
-  PathsWindow window;
+  RememberedPaths window;
   LogFollower follower(log.string(), "followed.adi", run, window);
   follower.Look();
   for (auto _ : state) benchmark::DoNotOptimize(follower.Look());
@@ -50,7 +50,7 @@ void BM_FollowIdleLook(benchmark::State& state) {
 void BM_FollowOneNewContact(benchmark::State& state) {
   const fs::path log = FollowedLog(state.range(0));
   RunState run = RunState::Create((bench::BenchFolder() / "out").string());
-  PathsWindow window;
+  RememberedPaths window;
   LogFollower follower(log.string(), "followed.adi", run, window);
   follower.Look();
   std::size_t number = 0;

@@ -21,7 +21,7 @@
 
 #include "chosen_log.h"
 #include "generated_log.h"
-#include "logfiles/adif_reader.h"
+#include "reading/adif_reader.h"
 #include "state/run_state.h"
 #include "window/record_feed.h"
 #include "window_win32/Unit1.h"

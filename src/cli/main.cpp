@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "cli/program_start.h"
+#include "cli/stop_request.h"
 #include "conversion/errors.h"
 #include "files/files.h"
+#include "files/io_error.h"
 #include "following/log_follower.h"
-#include "following/stop_request.h"
-#include "logfiles/adif_reader.h"
-#include "logfiles/io_error.h"
-#include "logfiles/output_writers.h"
+#include "reading/adif_reader.h"
 #include "state/run_state.h"
+#include "writing/output_writers.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr std::string_view kUsage =
     "Converts ADIF logs (.adi, or ADX XML logs, .adx) into a CSV log for the Tabulon log\n"
     "program.\n"
     "The FILEs are converted one after another into one run, as if each were chosen in the\n"
-    "window; then \"Tabulon_local_log CALLSIGN.csv\" is written into DIR (default: the current\n"
+    "paths; then \"Tabulon_local_log CALLSIGN.csv\" is written into DIR (default: the current\n"
     "folder), and with --wsjtx also \"CALLSIGN WSJTX.LOG\". CALLSIGN is the STATION_CALLSIGN\n"
     "(or OPERATOR) of the last contact that has one; without one the names are\n"
     "\"Tabulon_local_log .csv\" and \" WSJTX.LOG\". A FILE of - is read from standard input.\n"
@@ -60,9 +60,9 @@ constexpr std::string_view kStandardInputArgument = "-";
 constexpr std::string_view kStandardInputName = "standard input";
 
 // The command line has no record box; it only remembers what the path boxes would show.
-class CommandLineWindow : public RecordBox, public OutputWindow {
+class CommandLinePaths : public RecordBox, public LogPaths {
  public:
-  explicit CommandLineWindow(bool wsjtx) : wsjtx_(wsjtx) {}
+  explicit CommandLinePaths(bool wsjtx) : wsjtx_(wsjtx) {}
 
   void ClearRecords() override {}
   void AppendRecords(std::span<const std::string_view>) override {}
@@ -164,9 +164,9 @@ LoadSummary LoadLog(std::string_view argument, RunState& state, RecordBox& recor
   }
 }
 
-void SaveLogs(const RunState& state, CommandLineWindow& window) {
+void SaveLogs(const RunState& state, CommandLinePaths& paths) {
   try {
-    SaveOutputFiles(state, window);
+    SaveOutputFiles(state, paths);
   } catch (const IoError& error) {
     throw FileFailure{error.Path().empty() ? ErrorText(error)
                                            : AboutLog(error.Path(), ErrorText(error))};
@@ -195,25 +195,25 @@ void ReportWhatItGave(std::string_view name, const LoadSummary& summary) {
 }
 
 int Convert(const Options& options) {
-  CommandLineWindow window(options.wsjtx);
+  CommandLinePaths paths(options.wsjtx);
   std::vector<LoadSummary> summaries;
   try {
     RunState state =
         options.outputFolder ? RunState::Create(*options.outputFolder) : RunState::Create();
     for (const std::string& file : options.files) {
-      summaries.push_back(LoadLog(file, state, window));
+      summaries.push_back(LoadLog(file, state, paths));
     }
-    SaveLogs(state, window);
+    SaveLogs(state, paths);
   } catch (const FileFailure& failure) {
-    if (window.wsjtxPath) std::cout << *window.csvPath << '\n';
+    if (paths.wsjtxPath) std::cout << *paths.csvPath << '\n';
     std::cerr << kProgram << ": " << failure.text << '\n';
     return 1;
   } catch (const std::exception& error) {
     std::cerr << kProgram << ": " << ErrorText(error) << '\n';
     return 1;
   }
-  std::cout << *window.csvPath << '\n';
-  if (window.wsjtxPath) std::cout << *window.wsjtxPath << '\n';
+  std::cout << *paths.csvPath << '\n';
+  if (paths.wsjtxPath) std::cout << *paths.wsjtxPath << '\n';
   for (std::size_t i = 0; i < summaries.size(); ++i) {
     ReportWhatItGave(DisplayName(options.files[i]), summaries[i]);
   }
@@ -221,21 +221,21 @@ int Convert(const Options& options) {
 }
 
 // Prints the paths of the logs when they differ from those printed before.
-void PrintNewPaths(const CommandLineWindow& window, std::optional<std::string>& printedCsv,
+void PrintNewPaths(const CommandLinePaths& paths, std::optional<std::string>& printedCsv,
                    std::optional<std::string>& printedWsjtx) {
-  if (window.csvPath != printedCsv || window.wsjtxPath != printedWsjtx) {
-    if (window.csvPath) std::cout << *window.csvPath << '\n';
-    if (window.wsjtxPath) std::cout << *window.wsjtxPath << '\n';
+  if (paths.csvPath != printedCsv || paths.wsjtxPath != printedWsjtx) {
+    if (paths.csvPath) std::cout << *paths.csvPath << '\n';
+    if (paths.wsjtxPath) std::cout << *paths.wsjtxPath << '\n';
     std::cout.flush();
-    printedCsv = window.csvPath;
-    printedWsjtx = window.wsjtxPath;
+    printedCsv = paths.csvPath;
+    printedWsjtx = paths.wsjtxPath;
   }
 }
 
 // Converts the FILEs before the last, then follows the last one until asked to stop.
 int Follow(const Options& options) {
-  following::CatchStopRequests();
-  CommandLineWindow window(options.wsjtx);
+  cli::CatchStopRequests();
+  CommandLinePaths paths(options.wsjtx);
   std::optional<std::string> printedCsv;
   std::optional<std::string> printedWsjtx;
   RunState state;
@@ -243,9 +243,9 @@ int Follow(const Options& options) {
     state = options.outputFolder ? RunState::Create(*options.outputFolder) : RunState::Create();
     const std::span<const std::string> earlier(options.files.data(), options.files.size() - 1);
     for (const std::string& file : earlier) {
-      ReportWhatItGave(DisplayName(file), LoadLog(file, state, window));
+      ReportWhatItGave(DisplayName(file), LoadLog(file, state, paths));
     }
-    if (!earlier.empty()) SaveLogs(state, window);
+    if (!earlier.empty()) SaveLogs(state, paths);
   } catch (const FileFailure& failure) {
     std::cerr << kProgram << ": " << failure.text << '\n';
     return 1;
@@ -253,30 +253,30 @@ int Follow(const Options& options) {
     std::cerr << kProgram << ": " << ErrorText(error) << '\n';
     return 1;
   }
-  PrintNewPaths(window, printedCsv, printedWsjtx);
+  PrintNewPaths(paths, printedCsv, printedWsjtx);
 
   const std::string& followed = options.files.back();
-  LogFollower follower(followed, std::string(files::FileNameOf(followed)), state, window);
+  LogFollower follower(followed, std::string(files::FileNameOf(followed)), state, paths);
   constexpr std::chrono::seconds kPollInterval(1);
-  while (!following::StopRequested()) {
+  while (!cli::StopRequested()) {
     const FollowStep step = follower.Look();
     if (step.waitingBegan) {
       std::cerr << kProgram << ": " << followed << ": waiting for the file to appear\n";
     }
     if (step.failure) {
       // A log that cannot be written is named, as a conversion names it.
-      const bool aboutLog = step.failedWriting && window.csvPath;
+      const bool aboutLog = step.failedWriting && paths.csvPath;
       std::cerr << kProgram << ": "
-                << (aboutLog ? AboutLog(*window.csvPath, *step.failure) : *step.failure) << '\n';
+                << (aboutLog ? AboutLog(*paths.csvPath, *step.failure) : *step.failure) << '\n';
     }
     if (step.newContacts) {
-      PrintNewPaths(window, printedCsv, printedWsjtx);
+      PrintNewPaths(paths, printedCsv, printedWsjtx);
       std::cerr << kProgram << ": " << followed << ": " << Counted(*step.newContacts, "new contact")
                 << '\n';
     }
-    following::WaitUnlessStopped(kPollInterval);
+    cli::WaitUnlessStopped(kPollInterval);
   }
-  following::Finished();
+  cli::Finished();
   return 0;
 }
 

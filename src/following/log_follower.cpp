@@ -9,9 +9,9 @@
 #include "conversion/errors.h"
 #include "conversion/record.h"
 #include "conversion/text.h"
-#include "logfiles/adif_reader.h"
-#include "logfiles/io_error.h"
-#include "logfiles/output_writers.h"
+#include "files/io_error.h"
+#include "reading/adif_reader.h"
+#include "writing/output_writers.h"
 
 namespace adif2tabulon {
 namespace {
@@ -65,8 +65,8 @@ std::string ReadFailure(const std::string& name, const files::SystemError& error
 
 }  // namespace
 
-LogFollower::LogFollower(std::string path, std::string name, RunState& state, OutputWindow& window)
-    : path_(std::move(path)), name_(std::move(name)), state_(state), window_(window) {}
+LogFollower::LogFollower(std::string path, std::string name, RunState& state, LogPaths& paths)
+    : path_(std::move(path)), name_(std::move(name)), state_(state), paths_(paths) {}
 
 FollowStep LogFollower::Look() {
   FollowStep step;
@@ -173,7 +173,7 @@ bool LogFollower::Convert(std::string_view text, FollowStep& step) {
   // A header or a contact the run holds already changes no log.
   if (summary.keptRecords == 0 && !mustWrite_) return true;
   try {
-    SaveOutputFiles(state_, window_);
+    SaveOutputFiles(state_, paths_);
   } catch (const std::exception& error) {
     mustWrite_ = true;
     Fail(step, ErrorText(error), true);

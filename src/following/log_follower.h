@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "files/files.h"
-#include "logfiles/window_operations.h"
 #include "state/run_state.h"
+#include "writing/log_paths.h"
 
 namespace adif2tabulon {
 
@@ -34,8 +34,8 @@ struct FollowStep {
 // nothing is doubled. After a batch with new contacts it writes the logs as a conversion does.
 class LogFollower {
  public:
-  // `name` names the log in messages; `window` receives the paths written.
-  LogFollower(std::string path, std::string name, RunState& state, OutputWindow& window);
+  // `name` names the log in messages; `paths` receives the paths written.
+  LogFollower(std::string path, std::string name, RunState& state, LogPaths& paths);
 
   FollowStep Look();
 
@@ -59,7 +59,7 @@ class LogFollower {
   std::string path_;
   std::string name_;
   RunState& state_;
-  OutputWindow& window_;
+  LogPaths& paths_;
 
   std::optional<files::FileStatus> seen_;  // at the last look that read the file
   bool waiting_ = false;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "logfiles/window_operations.h"
+#include "reading/record_box.h"
 
 namespace adif2tabulon {
 

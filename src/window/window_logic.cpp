@@ -10,10 +10,10 @@
 
 #include "conversion/errors.h"
 #include "files/files.h"
-#include "logfiles/adif_reader.h"
-#include "logfiles/output_writers.h"
+#include "reading/adif_reader.h"
 #include "window/display_text.h"
 #include "window/record_feed.h"
+#include "writing/output_writers.h"
 
 namespace adif2tabulon {
 namespace {

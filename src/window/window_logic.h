@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "logfiles/window_operations.h"
 #include "state/run_state.h"
+#include "writing/log_paths.h"
 
 namespace adif2tabulon {
 
@@ -34,8 +34,8 @@ class ErrorBox {
 };
 
 // The controls a conversion reaches, as each toolkit provides them. The path boxes and the
-// option come from OutputWindow; paths there are UTF-8.
-class WindowControls : public OutputWindow {
+// option come from LogPaths; paths there are UTF-8.
+class WindowControls : public LogPaths {
  public:
   // What ends a line in the record box.
   virtual std::u16string_view RecordBoxLineBreak() const = 0;

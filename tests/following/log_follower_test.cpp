@@ -19,7 +19,7 @@ using testing::ReadBytes;
 using testing::TemporaryFolder;
 using Lines = std::vector<std::string>;
 
-class PathsWindow : public OutputWindow {
+class RememberedPaths : public LogPaths {
  public:
   void SetCsvPath(const std::string&) override {}
   bool WsjtxFormatTicked() const override { return true; }
@@ -76,7 +76,7 @@ void RunSteps(const std::vector<Step>& steps) {
   TemporaryFolder folder;
   const fs::path log = folder.Path() / "wsjtx_log.adi";
   RunState state = RunState::Create(testing::Utf8(folder.Path()));
-  PathsWindow window;
+  RememberedPaths window;
   LogFollower follower(testing::Utf8(log), "wsjtx_log.adi", state, window);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);

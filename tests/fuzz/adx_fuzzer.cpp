@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/log_properties.h"
-#include "logfiles/log_text.h"
+#include "reading/log_text.h"
 
 using namespace adif2tabulon;
 using namespace adif2tabulon::fuzz;

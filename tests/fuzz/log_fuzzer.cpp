@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/log_properties.h"
-#include "logfiles/output_writers.h"
+#include "writing/output_writers.h"
 
 using namespace adif2tabulon;
 using namespace adif2tabulon::fuzz;

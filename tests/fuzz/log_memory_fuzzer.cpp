@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/log_properties.h"
-#include "logfiles/log_sink.h"
-#include "logfiles/output_writers.h"
+#include "writing/log_sink.h"
+#include "writing/output_writers.h"
 
 using namespace adif2tabulon;
 using namespace adif2tabulon::fuzz;

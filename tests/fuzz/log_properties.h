@@ -10,13 +10,13 @@
 
 #include "conversion/errors.h"
 #include "fuzz/properties.h"
-#include "logfiles/adif_reader.h"
+#include "reading/adif_reader.h"
 #include "state/run_state.h"
-#include "support/recording_window.h"
+#include "support/conversion_recorder.h"
 
 namespace adif2tabulon::fuzz {
 
-using Window = adif2tabulon::testing::RecordingWindow;
+using Window = adif2tabulon::testing::ConversionRecorder;
 using adif2tabulon::testing::AsLines;
 
 inline std::vector<std::string> CrLfLines(const std::string& bytes) {

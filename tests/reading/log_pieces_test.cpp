@@ -1,4 +1,4 @@
-#include "logfiles/line_reader.h"
+#include "reading/log_pieces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "logfiles/output_writers.h"
+#include "writing/output_writers.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "logfiles/replacing_file.h"
+#include "writing/replacing_file.h"
 
 namespace adif2tabulon {
 namespace {
@@ -105,18 +105,18 @@ void WriteWsjtxLog(const RecordStore& records, LogSink& sink) {
   }
 }
 
-void SaveOutputFiles(const RunState& state, OutputWindow& window) {
+void SaveOutputFiles(const RunState& state, LogPaths& paths) {
   const std::string callsign = FileNameSafe(state.StationCallsign);
   const std::string csvPath = state.WorkFolder + "Tabulon_local_log " + callsign + ".csv";
-  window.SetCsvPath(csvPath);
+  paths.SetCsvPath(csvPath);
   ReplacingFile csv(csvPath, ReplacingFile::CreateFailure::kCannotCreateFile);
   WriteCsvLog(state.ConvertedLines, csv);
   csv.Commit();
 
-  if (!window.WsjtxFormatTicked()) return;
-  window.ShowWsjtxPath();
+  if (!paths.WsjtxFormatTicked()) return;
+  paths.ShowWsjtxPath();
   const std::string wsjtxPath = state.WorkFolder + callsign + " WSJTX.LOG";
-  window.SetWsjtxPath(wsjtxPath);
+  paths.SetWsjtxPath(wsjtxPath);
   ReplacingFile wsjtx(wsjtxPath, ReplacingFile::CreateFailure::kIoError);
   WriteWsjtxLog(state.ConvertedLines, wsjtx);
   wsjtx.Commit();

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <thread>
 
-#include "following/stop_request.h"
+#include "cli/stop_request.h"
 
-namespace adif2tabulon::following {
+namespace adif2tabulon::cli {
 namespace {
 
 std::atomic<bool> stopRequested = false;
@@ -52,4 +52,4 @@ void Finished() {
   if (finished) SetEvent(finished);
 }
 
-}  // namespace adif2tabulon::following
+}  // namespace adif2tabulon::cli

@@ -1,4 +1,4 @@
-#include "logfiles/log_text.h"
+#include "reading/log_text.h"
 
 #include <array>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "conversion/text.h"
-#include "logfiles/adx_reader.h"
-#include "logfiles/translated_text.h"
+#include "reading/adx_reader.h"
+#include "reading/translated_text.h"
 
 namespace adif2tabulon {
 namespace {

@@ -5,9 +5,9 @@
 #include <csignal>
 #include <thread>
 
-#include "following/stop_request.h"
+#include "cli/stop_request.h"
 
-namespace adif2tabulon::following {
+namespace adif2tabulon::cli {
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
@@ -38,4 +38,4 @@ void WaitUnlessStopped(std::chrono::milliseconds time) {
 
 void Finished() {}
 
-}  // namespace adif2tabulon::following
+}  // namespace adif2tabulon::cli

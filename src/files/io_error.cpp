@@ -1,4 +1,4 @@
-#include "logfiles/io_error.h"
+#include "files/io_error.h"
 
 #include <string>
 #include <utility>

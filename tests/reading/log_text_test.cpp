@@ -1,4 +1,4 @@
-#include "logfiles/log_text.h"
+#include "reading/log_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "logfiles/adif_reader.h"
-#include "logfiles/adx_reader.h"
-#include "support/recording_window.h"
+#include "reading/adif_reader.h"
+#include "reading/adx_reader.h"
+#include "support/conversion_recorder.h"
 
 namespace adif2tabulon {
 namespace {
 
 using testing::AsLines;
-using testing::RecordingWindow;
+using testing::ConversionRecorder;
 using Lines = std::vector<std::string>;
 
 // What reading a log left behind: its records, the callsign, or the error's text.
@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
 
 Outcome Load(const std::string& bytes, std::size_t pieceSize = std::size_t{1} << 20) {
   RunState state = RunState::Create("/logs");
-  RecordingWindow window;
+  ConversionRecorder window;
   std::istringstream input(bytes);
   Outcome outcome;
   try {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "conversion/errors.h"
-#include "logfiles/window_operations.h"
+#include "reading/record_box.h"
 #include "state/run_state.h"
 
 namespace adif2tabulon {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "logfiles/log_sink.h"
-#include "logfiles/window_operations.h"
 #include "state/run_state.h"
+#include "writing/log_paths.h"
+#include "writing/log_sink.h"
 
 namespace adif2tabulon {
 
@@ -14,7 +14,7 @@ namespace adif2tabulon {
 // is ticked, "CALLSIGN WSJTX.LOG" with the first 12 fields of each record. Each line ends in
 // CR LF. The path boxes show the paths before writing, so a failure can be traced.
 // Throws IoError; a log that fails is not written and an earlier log of its name stays intact.
-void SaveOutputFiles(const RunState& state, OutputWindow& window);
+void SaveOutputFiles(const RunState& state, LogPaths& paths);
 
 // The bytes of the CSV log of `records` into `sink`: every record with its line end.
 void WriteCsvLog(const RecordStore& records, LogSink& sink);

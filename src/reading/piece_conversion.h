@@ -14,7 +14,7 @@
 
 #include "conversion/errors.h"
 #include "conversion/record.h"
-#include "logfiles/line_reader.h"
+#include "reading/log_pieces.h"
 #include "state/record_index.h"
 #include "state/record_store.h"
 

@@ -1,4 +1,4 @@
-#include "logfiles/output_writers.h"
+#include "writing/output_writers.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "logfiles/io_error.h"
+#include "files/io_error.h"
+#include "support/conversion_recorder.h"
 #include "support/expect_throw.h"
-#include "support/recording_window.h"
 #include "support/system_messages.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {
 namespace {
 
+using testing::ConversionRecorder;
 using testing::ReadBytes;
-using testing::RecordingWindow;
 using testing::TemporaryFolder;
 using testing::Utf8;
 using Names = std::vector<std::string>;
@@ -62,7 +62,7 @@ class SaveOutputFilesTest : public ::testing::Test {
  protected:
   TemporaryFolder folder;
   RunState state = RunState::Create(Utf8(folder.Path()));
-  RecordingWindow window;
+  ConversionRecorder window;
 
   std::string Output(const std::string& name) const { return ReadBytes(folder.Path() / name); }
 };
@@ -243,7 +243,7 @@ TEST_F(SaveOutputFilesTest, AWriteThatFailsPartWayLeavesTheEarlierLogWhole) {
     state = RunState::Create(Utf8(folder.Path()));
     state.StationCallsign = "Q2BBB";
     for (int i = 0; i < 40000; ++i) state.ConvertedLines.push_back(c.record);
-    window = RecordingWindow{};
+    window = ConversionRecorder{};
     window.wsjtxTicked = c.wsjtxTicked;
     folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
     folder.Write("Q2BBB WSJTX.LOG", "earlier log\r\n");

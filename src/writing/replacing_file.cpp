@@ -1,9 +1,9 @@
-#include "logfiles/replacing_file.h"
+#include "writing/replacing_file.h"
 
 #include <algorithm>
 #include <random>
 
-#include "logfiles/io_error.h"
+#include "files/io_error.h"
 
 namespace adif2tabulon {
 namespace {

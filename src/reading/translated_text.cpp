@@ -1,8 +1,8 @@
-#include "logfiles/translated_text.h"
+#include "reading/translated_text.h"
 
 #include <cerrno>
 
-#include "logfiles/io_error.h"
+#include "files/io_error.h"
 
 namespace adif2tabulon {
 

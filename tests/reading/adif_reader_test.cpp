@@ -1,4 +1,4 @@
-#include "logfiles/adif_reader.h"
+#include "reading/adif_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "logfiles/io_error.h"
+#include "files/io_error.h"
+#include "support/conversion_recorder.h"
 #include "support/expect_throw.h"
-#include "support/recording_window.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {
 namespace {
 
 using testing::AsLines;
-using testing::RecordingWindow;
+using testing::ConversionRecorder;
 using testing::TemporaryFolder;
 using Lines = std::vector<std::string>;
 
@@ -31,7 +31,7 @@ std::string Csv(const std::string& call, const std::string& date = "2024-01-02")
 
 struct Loaded {
   RunState state = RunState::Create("/logs");
-  RecordingWindow window;
+  ConversionRecorder window;
 
   LoadSummary Load(const std::string& bytes, const char* name = "log.adi") {
     std::istringstream input(bytes);

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "logfiles/window_operations.h"
+#include "reading/record_box.h"
 #include "state/record_store.h"
+#include "writing/log_paths.h"
 
 namespace adif2tabulon::testing {
 
@@ -15,8 +16,8 @@ inline std::vector<std::string> AsLines(const RecordStore& records) {
   return {records.begin(), records.end()};
 }
 
-// A window that remembers what a conversion showed.
-class RecordingWindow : public RecordBox, public OutputWindow {
+// Remembers what a conversion showed: its records and the paths of its logs.
+class ConversionRecorder : public RecordBox, public LogPaths {
  public:
   void ClearRecords() override { records.clear(); }
   void AppendRecords(std::span<const std::string_view> batch) override {

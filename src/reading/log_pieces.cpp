@@ -1,11 +1,11 @@
-#include "logfiles/line_reader.h"
+#include "reading/log_pieces.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "files/files.h"
-#include "logfiles/io_error.h"
+#include "files/io_error.h"
 
 namespace adif2tabulon {
 namespace {

@@ -1,4 +1,4 @@
-#include "logfiles/piece_conversion.h"
+#include "reading/piece_conversion.h"
 
 #include <algorithm>
 #include <utility>

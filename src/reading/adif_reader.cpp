@@ -1,4 +1,4 @@
-#include "logfiles/adif_reader.h"
+#include "reading/adif_reader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "files/files.h"
-#include "logfiles/converting_threads.h"
-#include "logfiles/io_error.h"
-#include "logfiles/line_reader.h"
-#include "logfiles/log_text.h"
-#include "logfiles/piece_conversion.h"
+#include "files/io_error.h"
+#include "reading/converting_threads.h"
+#include "reading/log_pieces.h"
+#include "reading/log_text.h"
+#include "reading/piece_conversion.h"
 
 namespace adif2tabulon {
 namespace {

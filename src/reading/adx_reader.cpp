@@ -1,4 +1,4 @@
-#include "logfiles/adx_reader.h"
+#include "reading/adx_reader.h"
 
 #include <expat.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "conversion/text.h"
-#include "logfiles/adif_reader.h"
-#include "logfiles/translated_text.h"
+#include "reading/adif_reader.h"
+#include "reading/translated_text.h"
 
 namespace adif2tabulon {
 namespace {

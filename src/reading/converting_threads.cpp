@@ -1,4 +1,4 @@
-#include "logfiles/converting_threads.h"
+#include "reading/converting_threads.h"
 
 #include "files/memory.h"
 

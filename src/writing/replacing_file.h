@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "files/files.h"
-#include "logfiles/log_sink.h"
+#include "writing/log_sink.h"
 
 namespace adif2tabulon {
 
