@@ -67,7 +67,7 @@ if chattr +i "$folder" 2>"$work/chattr.err"; then
   expect_refused "read-only folder" "$folder" \
     "adif2tabulon-cli: Cannot create file \"Z:$folder\\Tabulon_local_log Q2BBB.csv\". Access denied."
 else
-  echo "skipped: read-only folder: cannot make a folder read-only here: $(cat "$work/chattr.err")"
+  echo "SKIP: read-only folder: cannot make a folder read-only here: $(cat "$work/chattr.err")"
 fi
 
 if mount -t tmpfs -o size=256k,mode=0777 adif2tabulon-small-drive "$drive" 2>"$work/mount.err"; then
@@ -78,7 +78,7 @@ if mount -t tmpfs -o size=256k,mode=0777 adif2tabulon-small-drive "$drive" 2>"$w
   expect_refused "read-only drive" "$drive" \
     "adif2tabulon-cli: Cannot create file \"Z:$drive\\Tabulon_local_log Q2BBB.csv\". Access denied."
 else
-  echo "skipped: full and read-only drive: cannot mount a small drive here: $(cat "$work/mount.err")"
+  echo "SKIP: full and read-only drive: cannot mount a small drive here: $(cat "$work/mount.err")"
 fi
 
 [ "$tried" -gt 0 ] || exit 77
