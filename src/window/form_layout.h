@@ -11,7 +11,16 @@ namespace adif2tabulon::layout {
 
 enum class Kind { Button, CheckBox, Edit, Memo, Label };
 
-// Names each control, for the toolkits to find their own control for it.
+// Names each control, for the toolkits to find their own control for it. Both windows' forms
+// (TForm1) call their controls by these names, the names the form is documented by:
+//   Button1    the "Select  and convert ADI file" button
+//   Memo1      the record box, where the converted records appear
+//   Edit1      the CSV log's path
+//   Edit2      the WSJT-X log's path, hidden until the first WSJT-X log is written
+//   CheckBox1  the "WSJT-X format" option, for a WSJT-X log beside the CSV log
+//   Button2    the "Exit" button
+//   Label1     "Output file", beside Edit1
+//   Label2     "Processing", beside Memo1
 enum class Name { Button1, Memo1, Edit1, Button2, CheckBox1, Edit2, Label1, Label2 };
 
 struct Control {

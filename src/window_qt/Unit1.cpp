@@ -19,9 +19,6 @@
 #include "window_qt/dialogs.h"
 
 namespace adif2tabulon {
-
-TForm1* Form1 = nullptr;
-
 namespace {
 
 // The room a control's own frame or check mark takes from its caption, measured by the style.

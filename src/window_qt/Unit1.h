@@ -92,7 +92,4 @@ class TForm1 : public QWidget, public WindowControls {
   Scale scale_;
 };
 
-// The program's one window.
-extern TForm1* Form1;
-
 }  // namespace adif2tabulon

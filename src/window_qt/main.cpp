@@ -10,7 +10,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(adif2tabulon::ToQString(adif2tabulon::kApplicationTitle));
   QApplication::setDesktopFileName("adif2tabulon");
   adif2tabulon::TForm1 form;
-  adif2tabulon::Form1 = &form;
   // Logs handed over by a file manager's "Open with" or on the command line.
   form.StartWith(QCoreApplication::arguments().mid(1));
   form.show();

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -22,9 +21,6 @@
 #include "window_win32/last_error.h"
 
 namespace adif2tabulon {
-
-TForm1* Form1 = nullptr;
-
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm1";
@@ -176,19 +172,6 @@ void NameForScreenReaders(HWND control, const std::wstring& name) {
 
 }  // namespace
 
-ComApartment::ComApartment() {
-  const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // Another kind of apartment already on this thread serves as well.
-  initialized_ = SUCCEEDED(result);
-  if (FAILED(result) && result != RPC_E_CHANGED_MODE) {
-    throw std::system_error(result, std::system_category(), "COM could not be started");
-  }
-}
-
-ComApartment::~ComApartment() {
-  if (initialized_) CoUninitialize();
-}
-
 TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox> errorBox)
     : OpenDialog1(openDialog ? std::move(openDialog) : std::make_unique<Win32OpenDialog>(Handle)),
       errorBox_(errorBox ? std::move(errorBox) : std::make_unique<Win32ErrorBox>(Handle)),
@@ -326,19 +309,7 @@ void TForm1::ClipEdit1UnderEdit2() {
 }
 
 void TForm1::StartWith(const std::vector<std::string>& files) {
-  std::wstring program(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
-    if (length == 0) ThrowLastError("The program's folder could not be found");
-    if (length < program.size()) {
-      program.resize(length);
-      break;
-    }
-    program.resize(program.size() * 2);
-  }
-  program.resize(program.find_last_of(L'\\'));
-  logic_.StartWith(files, files::Utf8(program));
+  logic_.StartWith(files, ProgramFolder());
 }
 
 void TForm1::FormActivate() { logic_.Activated(); }
@@ -454,103 +425,13 @@ void TForm1::SetWsjtxPath(const std::string& path) {
   SetWindowTextW(Edit2, AsWide(ForDisplay(path)).c_str());
 }
 
-void TForm1::ClearRecordBox() { SetWindowTextW(Memo1, L""); }
+void TForm1::ClearRecordBox() { recordBox_.Clear(); }
 
-void TForm1::ExpectRecordText(std::uintmax_t characters) {
-  // The edit control grows its memory to just what each slice needs, copying every record
-  // shown so far each time; given room for the whole log while it is empty, it grows no more.
-  // Beyond what a box can sensibly show, or without the memory, it grows as it goes.
-  constexpr std::uintmax_t kMostReserved = 64u << 20;
-  if (characters > kMostReserved || GetWindowTextLengthW(Memo1) != 0) return;
-  HLOCAL room = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, (characters + 1) * sizeof(wchar_t));
-  if (room == nullptr) return;
-  const auto before = reinterpret_cast<HLOCAL>(SendMessageW(Memo1, EM_GETHANDLE, 0, 0));
-  SendMessageW(Memo1, EM_SETHANDLE, reinterpret_cast<WPARAM>(room), 0);
-  LocalFree(before);
-}
+void TForm1::ExpectRecordText(std::uintmax_t characters) { recordBox_.ExpectText(characters); }
 
-void TForm1::AppendToRecordBox(std::u16string_view text) {
-  const std::wstring wide = AsWide(text);
-  const int end = GetWindowTextLengthW(Memo1);
-  const auto linesBefore = static_cast<int>(SendMessageW(Memo1, EM_GETLINECOUNT, 0, 0));
-  // Shown, Wine's edit control scrolls to each addition and draws its scroll bars at once, some
-  // 25 ms each time besides laying out the records, and more the more lines it holds; hidden
-  // meanwhile (without drawing, so it is never seen hidden) and kept at its first records, it
-  // takes about a millisecond. Not while it has the focus, which hiding would take from it.
-  const bool quietly = GetFocus() != Memo1;
-  constexpr UINT kUnseen = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
-  if (quietly) SetWindowPos(Memo1, nullptr, 0, 0, 0, 0, kUnseen | SWP_HIDEWINDOW);
-  // At the end of the text, wherever the caret was left: at the first record after the last
-  // slice, or anywhere in a box edited before.
-  SendMessageW(Memo1, EM_SETSEL, end, end);
-  SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
-  if (quietly) {
-    SendMessageW(Memo1, EM_SETSEL, 0, 0);
-    SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
-    SetWindowPos(Memo1, nullptr, 0, 0, 0, 0, kUnseen | SWP_SHOWWINDOW);
-    // Records added below the box's last line change only its scroll bars.
-    if (linesBefore <= LinesShown()) {
-      RedrawWindow(Memo1, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-    } else {
-      RedrawScrollBarsNowAndThen();
-    }
-  }
-  // The edit control drops what it has no memory for, and says so only to its parent.
-  if (static_cast<std::size_t>(GetWindowTextLengthW(Memo1)) !=
-      static_cast<std::size_t>(end) + text.size()) {
-    throw std::runtime_error("No memory for the records");
-  }
-}
+void TForm1::AppendToRecordBox(std::u16string_view text) { recordBox_.Append(text); }
 
-int TForm1::LinesShown() const {
-  RECT client{};
-  GetClientRect(Memo1, &client);
-  const HDC context = GetDC(Memo1);
-  const auto font = reinterpret_cast<HFONT>(SendMessageW(Memo1, WM_GETFONT, 0, 0));
-  const HGDIOBJ fontBefore = font != nullptr ? SelectObject(context, font) : nullptr;
-  TEXTMETRICW metrics{};
-  const bool measured = GetTextMetricsW(context, &metrics) != FALSE;
-  if (fontBefore != nullptr) SelectObject(context, fontBefore);
-  ReleaseDC(Memo1, context);
-  // Unmeasured, every line counts as shown: the box is then drawn whole each time.
-  if (!measured || metrics.tmHeight <= 0) return std::numeric_limits<int>::max();
-  return client.bottom / metrics.tmHeight + 1;
-}
-
-void TForm1::RedrawScrollBarsNowAndThen() {
-  // Drawing them takes Wine some 20 ms, as long as adding a hundred records.
-  constexpr auto kScrollBarsRedrawn = std::chrono::milliseconds(300);
-  const auto now = std::chrono::steady_clock::now();
-  if (now - scrollBarsDrawn_ < kScrollBarsRedrawn) return;
-  scrollBarsDrawn_ = now;
-  RedrawScrollBars();
-}
-
-void TForm1::RedrawScrollBars() {
-  // The box's frame, where the scroll bars are, without the records inside it.
-  RECT frame{};
-  GetWindowRect(Memo1, &frame);
-  MapWindowPoints(nullptr, Memo1, reinterpret_cast<POINT*>(&frame), 2);
-  RECT client{};
-  GetClientRect(Memo1, &client);
-  const HRGN outside = CreateRectRgnIndirect(&frame);
-  const HRGN inside = CreateRectRgnIndirect(&client);
-  if (outside != nullptr && inside != nullptr &&
-      CombineRgn(outside, outside, inside, RGN_DIFF) != ERROR) {
-    RedrawWindow(Memo1, nullptr, outside, RDW_INVALIDATE | RDW_FRAME);
-  } else {
-    RedrawWindow(Memo1, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
-  }
-  if (inside != nullptr) DeleteObject(inside);
-  if (outside != nullptr) DeleteObject(outside);
-}
-
-void TForm1::RecordBoxFilled() {
-  // The caret at the first record, where Tab into the box finds it, and the box shown from there.
-  SendMessageW(Memo1, EM_SETSEL, 0, 0);
-  SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
-  RedrawScrollBars();  // as they are at the end, not as last drawn
-}
+void TForm1::RecordBoxFilled() { recordBox_.Filled(); }
 
 void TForm1::RepaintNow() {
   RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -579,29 +460,6 @@ void TForm1::ShowBusyCursor() {
 void TForm1::RestoreCursor() {
   busy_ = false;
   SetCursor(cursorBeforeBusy_);
-}
-
-std::vector<std::string> ProgramArguments() {
-  int count = 0;
-  const std::unique_ptr<wchar_t*, decltype(&LocalFree)> arguments(
-      CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
-  if (arguments == nullptr) ThrowLastError("The program's arguments could not be read");
-  std::vector<std::string> utf8;
-  for (int i = 1; i < count; ++i) utf8.push_back(files::Utf8(arguments.get()[i]));
-  return utf8;
-}
-
-int RunMessageLoop(const TForm1& form) {
-  MSG message{};
-  for (;;) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0) return static_cast<int>(message.wParam);
-    if (got == -1) ThrowLastError("The message loop failed");
-    // Tab, Shift+Tab, Enter and Space work as on a dialog.
-    if (IsDialogMessageW(form.Handle, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
 }
 
 }  // namespace adif2tabulon

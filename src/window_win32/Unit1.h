@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,21 +12,10 @@
 
 #include "window/form_layout.h"
 #include "window/window_logic.h"
+#include "window_win32/program.h"
+#include "window_win32/record_box.h"
 
 namespace adif2tabulon {
-
-// COM on the window's thread, for as long as the window lives: the accessibility annotations and
-// the file dialog use it.
-class ComApartment {
- public:
-  ComApartment();
-  ~ComApartment();
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  bool initialized_ = false;
-};
 
 class TForm1 : public WindowControls {
   // First, so that COM is there before any control and stays until the last is gone.
@@ -102,11 +90,6 @@ class TForm1 : public WindowControls {
   void DropFiles(HDROP drop);
   // Where Edit2 overlaps Edit1, Edit2 is drawn.
   void ClipEdit1UnderEdit2();
-  // How many lines of records the record box shows at once, the last perhaps in part.
-  int LinesShown() const;
-  // The record box's scroll bars, redrawn at once or at most a few times a second.
-  void RedrawScrollBars();
-  void RedrawScrollBarsNowAndThen();
 
   UINT dpi_ = 96;
   HFONT font_ = nullptr;
@@ -114,18 +97,9 @@ class TForm1 : public WindowControls {
   HWND lastFocus_ = nullptr;
   HCURSOR cursorBeforeBusy_ = nullptr;
   bool busy_ = false;
-  std::chrono::steady_clock::time_point scrollBarsDrawn_{};
+  RecordBoxFill recordBox_{Memo1};
   std::unique_ptr<ErrorBox> errorBox_;
   WindowLogic logic_;
 };
-
-// The program's one window.
-extern TForm1* Form1;
-
-// The program's arguments after its own name, in UTF-8.
-std::vector<std::string> ProgramArguments();
-
-// Runs the message loop of `form` with the keyboard handling of a dialog; returns the exit code.
-int RunMessageLoop(const TForm1& form);
 
 }  // namespace adif2tabulon
