@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <exception>
-#include <filesystem>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -17,10 +17,6 @@
 
 namespace adif2tabulon {
 namespace {
-
-std::filesystem::path FromUtf8(const std::string& path) {
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
 
 // The error box text of a file that failed among several: its name first, then what went wrong.
 class DroppedFileError : public Error {
@@ -79,14 +75,30 @@ class Busy {
   bool& converting_;
 };
 
-std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
+// Whether the program was started in its own folder, `programFolder`. A folder the system cannot
+// tell about is not taken for the program's: the logs then go to the current folder, as after
+// any other start.
+bool StartedIn(const std::string& programFolder) {
+  const std::string current = files::CurrentFolder();
+  try {
+    const auto here = files::FolderStatusOf(current);
+    const auto program = files::FolderStatusOf(programFolder);
+    return here && program && here->SameFileAs(*program);
+  } catch (const files::SystemError&) {
+    return false;
+  }
 }
 
-bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code unknown;
-  return std::filesystem::equivalent(a, b, unknown);
+// The log's size, when the system tells it. A log it cannot tell about is left to reading, which
+// reports why in the program's own words.
+std::optional<std::uint64_t> SizeOfLog(const std::string& path) {
+  try {
+    const auto status = files::StatusOf(path);
+    if (status) return status->size;
+  } catch (const files::SystemError&) {
+    // The size is only a hint.
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -95,12 +107,9 @@ void WindowLogic::StartWith(const std::vector<std::string>& files,
                             const std::string& programFolder) {
   Guarded([&] {
     // Absolute now: each conversion makes its file's folder the current one.
-    for (const std::string& file : files) {
-      startFiles_.push_back(Utf8(std::filesystem::absolute(FromUtf8(file))));
-    }
-    if (!startFiles_.empty() &&
-        SameFolder(std::filesystem::current_path(), FromUtf8(programFolder))) {
-      workFolder_ = Utf8(FromUtf8(startFiles_.front()).parent_path());
+    for (const std::string& file : files) startFiles_.push_back(files::AbsolutePath(file));
+    if (!startFiles_.empty() && StartedIn(programFolder)) {
+      workFolder_ = files::FolderOf(startFiles_.front());
     }
   });
 }
@@ -144,11 +153,14 @@ void WindowLogic::ConvertDropped(const std::vector<std::string>& files) {
 void WindowLogic::Convert(const std::string& path) {
   if (!runState_) CreateRunState();
   // As with the Windows file dialog, the chosen file's folder becomes the current one, so the
-  // next dialog opens there; the logs still go to the run's work folder. A folder that does not
-  // exist cannot become current; reading the file then reports it as not found.
-  std::error_code folderMissing;
-  std::filesystem::current_path(std::filesystem::absolute(FromUtf8(path)).parent_path(),
-                                folderMissing);
+  // next dialog opens there; the logs still go to the run's work folder.
+  const std::string folder = files::FolderOf(files::AbsolutePath(path));
+  try {
+    files::MakeCurrentFolder(folder);
+  } catch (const files::SystemError&) {
+    // A folder that does not exist (or may not be entered) cannot become current; reading the
+    // file then reports it.
+  }
   controls_.RepaintNow();
   const Busy busy(controls_, converting_);
   LoadShowingRecords(path);
@@ -159,9 +171,7 @@ void WindowLogic::LoadShowingRecords(const std::string& path) {
   // Cleared before the file is opened: a file that cannot be read leaves the box empty.
   controls_.ClearRecordBox();
   // A record is shorter than the contact it comes from in a log as loggers write them.
-  std::error_code sizeUnknown;
-  const std::uintmax_t logSize = std::filesystem::file_size(FromUtf8(path), sizeUnknown);
-  if (!sizeUnknown) controls_.ExpectRecordText(logSize);
+  if (const auto logSize = SizeOfLog(path)) controls_.ExpectRecordText(*logSize);
   RecordFeed feed(controls_.RecordBoxLineBreak());
   std::exception_ptr failure;
   {
