@@ -1,9 +1,11 @@
 #pragma once
 
 // The thin layer between the core and the operating system: every file the program opens,
-// creates, replaces or removes, and the current folder, goes through here. File names are UTF-8
-// on both sides of this layer; only the Windows implementation turns them into UTF-16, right at
-// the system calls.
+// creates, replaces or removes, whatever it asks the system about a file or a folder, and the
+// current folder, go through here; so does the arithmetic on names whose rules differ between the
+// systems (a file's name, its folder). Around it go only the toolkits' own calls: their file
+// dialogs, and where the program itself lies. File names are UTF-8 on both sides of this layer;
+// only the Windows implementation turns them into UTF-16, right at the system calls.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +68,11 @@ struct FileStatus {
 // missing). Reads nothing of the file. Throws SystemError for other failures.
 std::optional<FileStatus> StatusOf(const std::string& path);
 
+// The status of the folder at `path`, which tells it from another whatever names either, or
+// nothing when no folder has that name (no such name, or a file's). Throws SystemError for other
+// failures.
+std::optional<FileStatus> FolderStatusOf(const std::string& path);
+
 // An open file of the system, closed when dropped.
 class File {
  public:
@@ -122,6 +129,18 @@ void RemoveFileQuietly(const std::string& path) noexcept;
 // The process's current folder as the system reports it, without a trailing separator (but a
 // drive root keeps its own: "C:\").
 std::string CurrentFolder();
+
+// Makes `folder` the process's current folder.
+void MakeCurrentFolder(const std::string& folder);
+
+// `path` as the system finds it from the current folder, which a relative one is joined to; on
+// Windows, as its own calls resolve it ("." and ".." taken out, "/" turned into "\"). The file
+// need not exist.
+std::string AbsolutePath(const std::string& path);
+
+// The folder part of `path`: all before its last part, without a trailing separator (but a root
+// keeps its own: "/", "C:\"); empty for a name alone.
+std::string FolderOf(const std::string& path);
 
 // The last part of `path`, after its last folder separator.
 std::string_view FileNameOf(std::string_view path);

@@ -19,13 +19,6 @@ namespace {
 
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t separator = path.rfind('/');
-  if (separator == std::string::npos) return ".";
-  if (separator == 0) return "/";
-  return path.substr(0, separator);
-}
-
 // Makes the folder's list of names, and so a rename inside it, durable.
 void FlushFolderToDisk(const std::string& folder) {
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -89,17 +82,30 @@ FileStatus StatusFrom(const struct stat& status) {
       static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
-}  // namespace
-
-std::optional<FileStatus> StatusOf(const std::string& path) {
+// What the system tells of `path`, or nothing when no file or folder has that name.
+std::optional<struct stat> StatOf(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     const SystemError error(errno != 0 ? errno : EIO);
     if (error.NotFound()) return std::nullopt;
     throw error;
   }
-  if (S_ISDIR(status.st_mode)) throw SystemError(EISDIR);
-  return StatusFrom(status);
+  return status;
+}
+
+}  // namespace
+
+std::optional<FileStatus> StatusOf(const std::string& path) {
+  const std::optional<struct stat> status = StatOf(path);
+  if (!status) return std::nullopt;
+  if (S_ISDIR(status->st_mode)) throw SystemError(EISDIR);
+  return StatusFrom(*status);
+}
+
+std::optional<FileStatus> FolderStatusOf(const std::string& path) {
+  const std::optional<struct stat> status = StatOf(path);
+  if (!status || !S_ISDIR(status->st_mode)) return std::nullopt;
+  return StatusFrom(*status);
 }
 
 File File::OpenSharingAll(const std::string& path) { return OpenForReading(path); }
@@ -181,7 +187,8 @@ void File::Close() {
 void PutInPlace(const std::string& from, const std::string& to) {
   TakePermissionsOf(to, from);
   if (std::rename(from.c_str(), to.c_str()) != 0) ThrowLastError();
-  FlushFolderToDisk(FolderOf(to));
+  const std::string folder = FolderOf(to);
+  FlushFolderToDisk(folder.empty() ? "." : folder);
 }
 
 void RemoveFileQuietly(const std::string& path) noexcept { ::unlink(path.c_str()); }
@@ -192,6 +199,22 @@ std::string CurrentFolder() {
   } catch (const std::filesystem::filesystem_error& error) {
     throw SystemError(error.code().value());
   }
+}
+
+void MakeCurrentFolder(const std::string& folder) {
+  if (::chdir(folder.c_str()) != 0) ThrowLastError();
+}
+
+std::string AbsolutePath(const std::string& path) {
+  try {
+    return std::filesystem::absolute(path).string();
+  } catch (const std::filesystem::filesystem_error& error) {
+    throw SystemError(error.code().value());
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  return std::filesystem::path(path).parent_path().string();
 }
 
 std::string_view FileNameOf(std::string_view path) {

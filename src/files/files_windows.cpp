@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "files/files.h"
@@ -145,12 +146,17 @@ bool SystemError::NotFound() const {
 
 namespace {
 
-FileStatus StatusOfHandle(HANDLE handle) {
+BY_HANDLE_FILE_INFORMATION InformationOf(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION information{};
   if (!GetFileInformationByHandle(handle, &information)) ThrowLastError();
-  if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-    throw SystemError(ERROR_ACCESS_DENIED);
-  }
+  return information;
+}
+
+bool IsFolder(const BY_HANDLE_FILE_INFORMATION& information) {
+  return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+FileStatus StatusFrom(const BY_HANDLE_FILE_INFORMATION& information) {
   auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
   return {information.dwVolumeSerialNumber,
           join(information.nFileIndexHigh, information.nFileIndexLow),
@@ -159,16 +165,23 @@ FileStatus StatusOfHandle(HANDLE handle) {
                                          information.ftLastWriteTime.dwLowDateTime))};
 }
 
+FileStatus StatusOfHandle(HANDLE handle) {
+  const BY_HANDLE_FILE_INFORMATION information = InformationOf(handle);
+  if (IsFolder(information)) throw SystemError(ERROR_ACCESS_DENIED);
+  return StatusFrom(information);
+}
+
 // Opens `path` asking for `access`, letting others read, write, rename and delete it meanwhile.
+// A folder opens too.
 HANDLE OpenSharingAllFor(const std::string& path, DWORD access) {
   return CreateFileW(Utf16(path).c_str(), access,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-}  // namespace
-
-std::optional<FileStatus> StatusOf(const std::string& path) {
+// What the system tells of the file or folder at `path`, or nothing when no file or folder has
+// that name.
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationAt(const std::string& path) {
   // Asking for no access at all reads nothing and stands in no one's way.
   const HANDLE handle = OpenSharingAllFor(path, 0);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -177,13 +190,28 @@ std::optional<FileStatus> StatusOf(const std::string& path) {
     throw error;
   }
   try {
-    const FileStatus status = StatusOfHandle(handle);
+    const BY_HANDLE_FILE_INFORMATION information = InformationOf(handle);
     CloseHandle(handle);
-    return status;
+    return information;
   } catch (...) {
     CloseHandle(handle);
     throw;
   }
+}
+
+}  // namespace
+
+std::optional<FileStatus> StatusOf(const std::string& path) {
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = InformationAt(path);
+  if (!information) return std::nullopt;
+  if (IsFolder(*information)) throw SystemError(ERROR_ACCESS_DENIED);
+  return StatusFrom(*information);
+}
+
+std::optional<FileStatus> FolderStatusOf(const std::string& path) {
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = InformationAt(path);
+  if (!information || !IsFolder(*information)) return std::nullopt;
+  return StatusFrom(*information);
 }
 
 File File::OpenSharingAll(const std::string& path) {
@@ -299,6 +327,29 @@ std::string CurrentFolder() {
     }
     folder.resize(length);  // the size needed, terminating zero included
   }
+}
+
+void MakeCurrentFolder(const std::string& folder) {
+  if (!SetCurrentDirectoryW(Utf16(folder).c_str())) ThrowLastError();
+}
+
+std::string AbsolutePath(const std::string& path) {
+  const std::wstring name = Utf16(path);
+  std::wstring absolute(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(absolute.size()),
+                                          absolute.data(), nullptr);
+    if (length == 0) ThrowLastError();
+    if (length < absolute.size()) {
+      absolute.resize(length);
+      return Utf8(absolute);
+    }
+    absolute.resize(length);  // the size needed, terminating zero included
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  return Utf8(std::filesystem::path(Utf16(path)).parent_path().native());
 }
 
 std::string_view FileNameOf(std::string_view path) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,76 @@ TEST(OpenLogForReading, ReadsSeeksBackAndReportsAMissingFile) {
   } catch (const SystemError& error) {
     EXPECT_EQ(error.Kind(), Failure::kNotFound) << error.what();
   }
+}
+
+// Tests that change the process's current folder; it is as before after each.
+class Folders : public ::testing::Test {
+ protected:
+  ~Folders() override { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_ = std::filesystem::current_path();
+};
+
+TEST_F(Folders, ARelativeNameIsFoundFromTheCurrentFolderWhichTheFoldersOfItsFilesCanBecome) {
+  TemporaryFolder folder;
+  const std::string named = testing::Utf8(folder.Path() / testing::PathOf("Папка"));
+  std::filesystem::create_directory(testing::PathOf(named));
+  const FileStatus namedFolder = FolderStatusOf(named).value();
+  MakeCurrentFolder(named);
+  const std::string current = CurrentFolder();
+  EXPECT_TRUE(FolderStatusOf(current).value().SameFileAs(namedFolder)) << current;
+
+  const std::string log = AbsolutePath("Журнал.adi");
+  EXPECT_EQ(log, current + kFolderSeparator + "Журнал.adi");
+  EXPECT_EQ(AbsolutePath(log), log);
+  EXPECT_EQ(FolderOf(log), current);
+
+  MakeCurrentFolder(testing::Utf8(folder.Path()));
+  MakeCurrentFolder(FolderOf(AbsolutePath(testing::Utf8(testing::PathOf("Папка") / "x.adi"))));
+  EXPECT_TRUE(FolderStatusOf(CurrentFolder()).value().SameFileAs(namedFolder));
+  try {
+    MakeCurrentFolder(testing::Utf8(folder.Path() / "missing"));
+    FAIL() << "made a missing folder current";
+  } catch (const SystemError& error) {
+    EXPECT_TRUE(error.NotFound()) << error.what();
+  }
+}
+
+// A root keeps its separator: without it, "C:" names the current folder of drive C.
+TEST(FolderOf, IsAllBeforeTheLastPartAndARootKeepsItsSeparator) {
+  struct Case {
+    std::string path;
+    std::string folder;
+  };
+#ifdef _WIN32
+  const std::vector<Case> cases{{"C:\\Logs\\Журнал.adi", "C:\\Logs"},
+                                {"C:\\Журнал.adi", "C:\\"},
+                                {"\\\\server\\share\\Журнал.adi", "\\\\server\\share"}};
+#else
+  const std::vector<Case> cases{
+      {"/home/Журнал.adi", "/home"}, {"/Журнал.adi", "/"}, {"Журнал.adi", ""}};
+#endif
+  for (const Case& each : cases) EXPECT_EQ(FolderOf(each.path), each.folder) << each.path;
+}
+
+TEST(FolderStatusOf, TellsAFolderUnderTwoNamesFromAnotherAndNothingForAFileOrAMissingOne) {
+  TemporaryFolder folder;
+  const std::string path = testing::Utf8(folder.Path());
+  const std::string inner = path + kFolderSeparator + "Папка";
+  std::filesystem::create_directory(testing::PathOf(inner));
+  const std::optional<FileStatus> outer = FolderStatusOf(path);
+  ASSERT_TRUE(outer);
+  const std::optional<FileStatus> again = FolderStatusOf(inner + kFolderSeparator + "..");
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->SameFileAs(*outer));
+  const std::optional<FileStatus> other = FolderStatusOf(inner);
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(other->SameFileAs(*outer));
+
+  EXPECT_FALSE(FolderStatusOf(folder.Write("Журнал.adi", "")));
+  EXPECT_FALSE(FolderStatusOf(path + kFolderSeparator + "missing"));
+  EXPECT_FALSE(FolderStatusOf(path + kFolderSeparator + "missing" + kFolderSeparator + "inner"));
 }
 
 }  // namespace

@@ -6,15 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <ostream>
-#include <thread>
 #include <utility>
 
 #include "support/stand_in_dialogs.h"
 #include "support/temporary_folder.h"
+#include "window/record_slices.h"
 
 namespace adif2tabulon {
 namespace {
@@ -45,19 +43,34 @@ class StandInControls : public WindowControls {
   void AppendToRecordBox(std::u16string_view text) override {
     recordBox += text;
     if (events.back() != "append") events.push_back("append");
+    slices.emplace_back(text);
+    answeredBeforeSlice.push_back(answeredSinceSlice);
+    answeredSinceSlice = false;
   }
   void RecordBoxFilled() override { events.push_back("filled"); }
   void RepaintNow() override { events.push_back("repaint"); }
   void ShowBusyCursor() override { events.push_back("busy"); }
   void RestoreCursor() override { events.push_back("idle"); }
   void HandleMessagesWhileBusy() override {
+    answeredSinceSlice = true;
     if (whileBusy) std::exchange(whileBusy, nullptr)();
+  }
+
+  // The records in `text`, as the record box shows them.
+  static std::size_t Records(std::u16string_view text) {
+    if (text.empty()) return 0;
+    return static_cast<std::size_t>(std::ranges::count(text, u'\n')) +
+           (text.starts_with(u"\r\n") ? 0 : 1);
   }
 
   // What a user does while a conversion runs, once.
   std::function<void()> whileBusy;
 
   std::u16string recordBox;
+  // Each piece of text appended, and whether the window answered the system since the one before.
+  std::vector<std::u16string> slices;
+  std::vector<bool> answeredBeforeSlice;
+  bool answeredSinceSlice = false;
   std::string csvPath;
   std::string wsjtxPath;
   bool wsjtxTicked = false;
@@ -153,95 +166,38 @@ TEST_F(WindowLogicTest, AnswersTheSystemWhileConvertingButStartsNoSecondConversi
   EXPECT_GT(KeptRecords(), 1u);
 }
 
-// A record box that takes a time for each record it is given and a time of its own for each
-// slice. It must get every record, in slices of whole records, with the window answering after
-// each.
-class SlowRecordBox : public StandInControls {
- public:
-  SlowRecordBox(std::chrono::microseconds perRecord, std::chrono::microseconds perSlice)
-      : perRecord_(perRecord), perSlice_(perSlice) {}
-  void AppendToRecordBox(std::u16string_view text) override {
-    slices.emplace_back(text);
-    std::this_thread::sleep_for(perSlice_ + perRecord_ * Records(text));
-    StandInControls::AppendToRecordBox(text);
-    answeredSinceSlice = false;
-  }
-  void HandleMessagesWhileBusy() override {
-    answeredSinceSlice = true;
-    StandInControls::HandleMessagesWhileBusy();
-  }
-  static long Records(std::u16string_view text) {
-    return std::ranges::count(text, u'\n') + (text.starts_with(u"\r\n") ? 0 : 1);
-  }
-
-  std::vector<std::u16string> slices;
-  bool answeredSinceSlice = true;
-
- private:
-  std::chrono::microseconds perRecord_;
-  std::chrono::microseconds perSlice_;
-};
-
-struct SlowBoxCase {
-  const char* box;  // a test name
-  std::chrono::microseconds perRecord;
-  std::chrono::microseconds perSlice;
-  std::size_t fewestSlices;
-  std::size_t mostSlices;
-  long mostRecordsInASlice;
-};
-
-void PrintTo(const SlowBoxCase& slow, std::ostream* out) { *out << slow.box; }
-
-class RecordSlicesTest : public ::testing::TestWithParam<SlowBoxCase> {};
-
-TEST_P(RecordSlicesTest, GetsWholeRecordsInSlicesWithTheWindowAnsweringAfterEach) {
-  const SlowBoxCase& slow = GetParam();
-  const std::filesystem::path startFolder = std::filesystem::current_path();
-  TemporaryFolder workFolder;
-  std::filesystem::current_path(workFolder.Path());
+// The records go to the box in slices of whole records, each as large as the slice scheduler
+// asks for, with the window answering after each; how large is the scheduler's own test.
+TEST_F(WindowLogicTest, TheRecordBoxGetsWholeRecordsInSlicesWithTheWindowAnsweringAfterEach) {
   std::string log;
-  constexpr int kContacts = 1500;
-  for (int i = 0; i < kContacts; ++i) {
+  constexpr std::size_t kContacts = 1500;
+  for (std::size_t i = 0; i < kContacts; ++i) {
     log +=
         "<QSO_DATE:8>20230407 <TIME_ON:4>1234 <CALL:" + std::to_string(std::to_string(i).size()) +
         ">" + std::to_string(i) + " <STATION_CALLSIGN:5>Q2BBB <EOR>\n";
   }
-  ScriptedOpenDialog openDialog;
-  openDialog.choices.push_back(workFolder.Write("large.adi", log));
-  RecordingErrorBox errorBox;
-  SlowRecordBox box(slow.perRecord, slow.perSlice);
-  WindowLogic logic{box, openDialog, errorBox};
-  logic.Activated();
-  logic.ChooseAndConvert();
-  std::filesystem::current_path(startFolder);
+  Choose(workFolder.Write("large.adi", log));
 
   EXPECT_EQ(errorBox.texts, Texts{});
-  EXPECT_EQ(SlowRecordBox::Records(box.recordBox), kContacts);
-  EXPECT_TRUE(box.recordBox.starts_with(u"2023-04-07,12:34:00,,,0,"));
-  EXPECT_TRUE(box.recordBox.ends_with(u"1499,,,,,,,,Q2BBB,,,,"));
-  EXPECT_GE(box.slices.size(), slow.fewestSlices);
-  EXPECT_LE(box.slices.size(), slow.mostSlices);
-  for (std::size_t i = 0; i < box.slices.size(); ++i) {
-    const std::u16string& slice = box.slices[i];
+  EXPECT_EQ(StandInControls::Records(controls.recordBox), kContacts);
+  EXPECT_TRUE(controls.recordBox.starts_with(u"2023-04-07,12:34:00,,,0,"));
+  EXPECT_TRUE(controls.recordBox.ends_with(u"1499,,,,,,,,Q2BBB,,,,"));
+  // Whatever the box's times and however the reader's batches fall, a slice holds at most the
+  // scheduler's first size or twice the largest before it.
+  std::size_t largest = RecordSlices::kFirstSliceRecords / 2;
+  for (std::size_t i = 0; i < controls.slices.size(); ++i) {
+    const std::u16string& slice = controls.slices[i];
     EXPECT_EQ(slice.starts_with(u"\r\n"), i > 0) << "slice " << i;
     EXPECT_TRUE(slice.ends_with(u",")) << "slice " << i;
-    EXPECT_LE(SlowRecordBox::Records(slice), slow.mostRecordsInASlice) << "slice " << i;
+    const std::size_t records = StandInControls::Records(slice);
+    EXPECT_LE(records, 2 * largest) << "slice " << i;
+    largest = std::max(largest, records);
+    if (i > 0) {
+      EXPECT_TRUE(controls.answeredBeforeSlice[i]) << "slice " << i;
+    }
   }
-  EXPECT_TRUE(box.answeredSinceSlice);
+  EXPECT_TRUE(controls.answeredSinceSlice);
 }
-
-// A slice holds what takes the box about 70 ms, and never more than twice that: a slow slice
-// (the machine busy elsewhere) makes the next one smaller. A box that takes longer over each
-// slice of its own than a slice should take would, given ever fewer records, take that time over
-// each; it gets slices of hundreds of records instead, so the fill ends.
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, RecordSlicesTest,
-    ::testing::Values(SlowBoxCase{"AMillisecondARecord", std::chrono::milliseconds(1),
-                                  std::chrono::microseconds(0), 11, 1500, 140},
-                      SlowBoxCase{"ATenthOfASecondASlice", std::chrono::microseconds(100),
-                                  std::chrono::milliseconds(100), 1, 15, 1500}),
-    [](const auto& info) { return std::string(info.param.box); });
 
 TEST_F(WindowLogicTest, CancellingTheDialogChangesNothing) {
   Choose(Fixture("one-record-per-line.adi"));
