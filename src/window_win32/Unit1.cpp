@@ -308,8 +308,8 @@ void TForm1::ClipEdit1UnderEdit2() {
   }
 }
 
-void TForm1::StartWith(const std::vector<std::string>& files) {
-  logic_.StartWith(files, ProgramFolder());
+void TForm1::StartWith(const std::vector<std::string>& files, const std::string& programFolder) {
+  logic_.StartWith(files, programFolder);
 }
 
 void TForm1::FormActivate() { logic_.Activated(); }

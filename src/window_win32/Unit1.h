@@ -12,7 +12,7 @@
 
 #include "window/form_layout.h"
 #include "window/window_logic.h"
-#include "window_win32/program.h"
+#include "window_win32/com_apartment.h"
 #include "window_win32/record_box.h"
 
 namespace adif2tabulon {
@@ -40,8 +40,9 @@ class TForm1 : public WindowControls {
   HWND Label2 = nullptr;
   std::unique_ptr<OpenDialog> OpenDialog1;
 
-  // Files the program was given (UTF-8), converted once the window has first been activated.
-  void StartWith(const std::vector<std::string>& files);
+  // Files the program was given (UTF-8), converted once the window has first been activated;
+  // `programFolder` is where the program's own file lies.
+  void StartWith(const std::vector<std::string>& files, const std::string& programFolder);
 
   // Creates the run state; the window calls it on its first activation only.
   void FormActivate();

@@ -43,19 +43,6 @@ int RunMessageLoop(const TForm1& form) {
 
 }  // namespace
 
-ComApartment::ComApartment() {
-  const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // Another kind of apartment already on this thread serves as well.
-  initialized_ = SUCCEEDED(result);
-  if (FAILED(result) && result != RPC_E_CHANGED_MODE) {
-    throw std::system_error(result, std::system_category(), "COM could not be started");
-  }
-}
-
-ComApartment::~ComApartment() {
-  if (initialized_) CoUninitialize();
-}
-
 std::string ProgramFolder() {
   std::wstring program(MAX_PATH, L'\0');
   for (;;) {
@@ -81,7 +68,7 @@ int RunWindowProgram(int show) {
                                         ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     TForm1 form;
-    form.StartWith(FilesGiven());
+    form.StartWith(FilesGiven(), ProgramFolder());
     ShowWindow(form.Handle, show);
     return RunMessageLoop(form);
   } catch (...) {

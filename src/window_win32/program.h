@@ -1,25 +1,12 @@
 #pragma once
 
-// The window program's start-up on Windows: COM, the common controls, the files it was given,
+// The window program's start-up on Windows: the common controls, the files it was given,
 // its one window and the message loop, with the last word on whatever fails outside the
 // window's own handlers.
 
 #include <string>
 
 namespace adif2tabulon {
-
-// COM on the window's thread, for as long as the window lives: the accessibility annotations and
-// the file dialog use it.
-class ComApartment {
- public:
-  ComApartment();
-  ~ComApartment();
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  bool initialized_ = false;
-};
 
 // The folder that holds the program's own file, in UTF-8.
 std::string ProgramFolder();
