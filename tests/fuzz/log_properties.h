@@ -53,6 +53,7 @@ inline void CheckWrittenLogs(const RunState& state, const std::string& csv,
 }
 
 // A run that has already kept one record, so that a failed conversion has something to spoil.
+// Read once by each fuzz target, which starts every input from a copy.
 inline RunState EarlierRun(const std::string& folder) {
   RunState state = RunState::Create(folder);
   adif2tabulon::testing::ReadIntoRun("<QSO_DATE:8>20240101 <CALL:5>Q0OLD <STATION_CALLSIGN:5>Q0OLD",
