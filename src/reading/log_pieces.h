@@ -64,8 +64,9 @@ inline std::size_t NextLineStart(std::string_view text, std::size_t lineEnd) {
   return lineEnd + (crLf ? 2 : 1);
 }
 
-// Where the lines of a text end, by the rules above but for Ctrl-Z, which only cuts what a line
-// holds. Lines are asked for in order, each from where NextLineStart puts it.
+// Where the lines of a text end, by the rules above; a Ctrl-Z, which decides what a line holds and
+// where the input ends, ends no line. Lines are asked for in order, each from where NextLineStart
+// puts it.
 class LineEnds {
  public:
   explicit LineEnds(std::string_view text)

@@ -25,8 +25,9 @@ void WriteCsvLog(const RecordStore& records, LogSink& sink) {
 void WriteWsjtxLog(const RecordStore& records, LogSink& sink) {
   for (const RecordChunk& chunk : records.Chunks()) {
     // A record's WSJT-X line is its start, up to where conversion noted it ends.
-    for (std::size_t i = 0; i < chunk.size(); ++i)
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
       sink.WriteLine(chunk[i].substr(0, chunk.WsjtxSize(i)));
+    }
   }
 }
 
