@@ -1,9 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
-#include <thread>
 
 #include "cli/stop_request.h"
 
@@ -27,14 +25,6 @@ void CatchStopRequests() {
 }
 
 bool StopRequested() { return stopRequested != 0; }
-
-void WaitUnlessStopped(std::chrono::milliseconds time) {
-  // In short steps: a signal may reach another thread than this one.
-  constexpr std::chrono::milliseconds kStep(50);
-  for (auto left = time; left.count() > 0 && !StopRequested(); left -= kStep) {
-    std::this_thread::sleep_for(std::min(left, kStep));
-  }
-}
 
 void Finished() {}
 

@@ -1,8 +1,6 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
-#include <thread>
 
 #include "cli/stop_request.h"
 
@@ -40,13 +38,6 @@ void CatchStopRequests() {
 }
 
 bool StopRequested() { return stopRequested; }
-
-void WaitUnlessStopped(std::chrono::milliseconds time) {
-  constexpr std::chrono::milliseconds kStep(50);
-  for (auto left = time; left.count() > 0 && !StopRequested(); left -= kStep) {
-    std::this_thread::sleep_for(std::min(left, kStep));
-  }
-}
 
 void Finished() {
   if (finished) SetEvent(finished);

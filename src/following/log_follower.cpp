@@ -11,6 +11,7 @@
 #include "conversion/text.h"
 #include "files/io_error.h"
 #include "reading/adif_reader.h"
+#include "reading/log_pieces.h"
 #include "writing/output_writers.h"
 
 namespace adif2tabulon {
@@ -35,28 +36,6 @@ std::size_t EndOfLastMarker(std::string_view text) {
     end = at + kEndOfRecord.size();
   }
   return end;
-}
-
-// Where the last line end in `text` ends, or 0. A carriage return at the very end may yet be
-// followed by a line feed, so it waits.
-std::size_t EndOfLastLine(std::string_view text) {
-  for (std::size_t at = text.size(); at > 0; --at) {
-    const char byte = text[at - 1];
-    if (byte == '\n' || (byte == '\r' && at < text.size())) return at;
-  }
-  return 0;
-}
-
-// How many lines `text` ends, as the reader counts them: a line feed, or a carriage return not
-// followed by one.
-std::size_t LineEndsIn(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) {
-      ++count;
-    }
-  }
-  return count;
 }
 
 std::string ReadFailure(const std::string& name, const files::SystemError& error) {
@@ -155,7 +134,7 @@ std::size_t LogFollower::CompleteLength(std::string_view text) {
   const std::size_t marker = EndOfLastMarker(text);
   if (marker != 0) marked_ = true;
   // Once a log has shown markers, a line end no longer ends a record.
-  return marked_ ? marker : EndOfLastLine(text);
+  return marked_ ? marker : EndOfWholeLines(text);
 }
 
 bool LogFollower::Convert(std::string_view text, FollowStep& step) {
@@ -168,7 +147,8 @@ bool LogFollower::Convert(std::string_view text, FollowStep& step) {
     Fail(step, ErrorText(error), false);
     return false;
   }
-  linesBefore_ += LineEndsIn(text);
+  // Counted past a Ctrl-Z that ended this read: a later read goes on after it.
+  linesBefore_ += CountLineEnds(text);
   lastFailure_.clear();
   // A header or a contact the run holds already changes no log.
   if (summary.keptRecords == 0 && !mustWrite_) return true;

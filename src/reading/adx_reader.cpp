@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conversion/text.h"
+#include "conversion/windows_1252.h"
 #include "reading/adif_reader.h"
 #include "reading/translated_text.h"
 
@@ -35,19 +36,12 @@ bool IsAdiFieldName(std::string_view name) {
   });
 }
 
-// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined read as Latin-1 does, as
-// Windows itself reads them.
-constexpr int kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 // Expat knows UTF-8, UTF-16, ISO-8859-1 and US-ASCII itself; Windows programs also declare their
 // own code page.
 int OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* encoding) {
   if (!NameIs(name, "windows-1252") && !NameIs(name, "cp1252")) return XML_STATUS_ERROR;
   for (int byte = 0; byte < 256; ++byte) {
-    encoding->map[byte] = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
+    encoding->map[byte] = FromWindows1252(static_cast<unsigned char>(byte));
   }
   encoding->data = nullptr;
   encoding->convert = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "files/files.h"
 #include "files/io_error.h"
@@ -12,11 +11,6 @@ namespace {
 
 constexpr char kCtrlZ = '\x1a';
 constexpr std::size_t kFirstReadSize = std::size_t{64} << 10;
-
-std::size_t FindByte(std::string_view text, char byte, std::size_t from, std::size_t to) {
-  const void* found = std::memchr(text.data() + from, byte, to - from);
-  return found ? static_cast<const char*>(found) - text.data() : to;
-}
 
 }  // namespace
 
@@ -44,19 +38,6 @@ bool LogPieces::ReadMore() {
   pending_.size_ += static_cast<std::size_t>(got);
   if (got < static_cast<std::streamsize>(readSize_)) streamEnded_ = true;
   return !streamEnded_;
-}
-
-std::size_t LogPieces::EndOfWholeLines(std::size_t from) const {
-  // A CR in the last byte read may be the first half of a CR LF, so the search stops before it.
-  // Bytes before `from` were searched by an earlier call, so a long line is searched once.
-  const std::string_view text = pending_.Text();
-  if (text.empty()) return 0;
-  for (std::size_t at = text.size() - 1; at > from;) {
-    --at;
-    if (text[at] == '\n') return at + 1;
-    if (text[at] == '\r') return at + (text[at + 1] == '\n' ? 2 : 1);
-  }
-  return 0;
 }
 
 void LogPieces::Recycle(LogPiece&& piece) {
@@ -87,7 +68,7 @@ std::optional<LogPiece> LogPieces::Next() {
   std::size_t end = 0;
   while (end == 0 && !streamEnded_) {
     ReadMore();
-    end = streamEnded_ ? pending_.size_ : EndOfWholeLines(searchFrom);
+    end = streamEnded_ ? pending_.size_ : EndOfWholeLines(pending_.Text(), searchFrom);
     if (pending_.size_ > 0) searchFrom = pending_.size_ - 1;
   }
   if (end == 0) end = pending_.size_;
@@ -107,24 +88,36 @@ std::optional<LogPiece> LogPieces::Next() {
   return piece;
 }
 
+std::size_t CountLineEnds(std::string_view text) {
+  LineEnds lineEnds(text);
+  std::size_t count = 0;
+  for (std::size_t end = lineEnds.EndOf(0); end < text.size();
+       end = lineEnds.EndOf(NextLineStart(text, end))) {
+    ++count;
+  }
+  return count;
+}
+
+std::size_t EndOfWholeLines(std::string_view text, std::size_t from) {
+  // From the end, so that only the last line is searched; bytes before `from` were searched
+  // already, so a long line read in many steps is searched once.
+  for (std::size_t at = text.size(); at > from;) {
+    --at;
+    if (text[at] == '\n') return at + 1;
+    if (text[at] == '\r' && at + 1 < text.size()) return NextLineStart(text, at);
+  }
+  return 0;
+}
+
 LineSplitter::LineSplitter(std::string_view text)
-    : text_(text),
-      nextLineFeed_(FindByte(text, '\n', 0, text.size())),
-      nextCarriageReturn_(FindByte(text, '\r', 0, text.size())),
-      nextCtrlZ_(FindByte(text, kCtrlZ, 0, text.size())) {}
+    : text_(text), lineEnds_(text), nextCtrlZ_(FindNear(text, kCtrlZ)) {}
 
 std::optional<std::string_view> LineSplitter::Next() {
   if (inputEnded_ || at_ >= text_.size()) return std::nullopt;
-  if (nextLineFeed_ < at_) nextLineFeed_ = FindByte(text_, '\n', at_, text_.size());
-  if (nextCarriageReturn_ < at_) nextCarriageReturn_ = FindByte(text_, '\r', at_, text_.size());
-  if (nextCtrlZ_ < at_) nextCtrlZ_ = FindByte(text_, kCtrlZ, at_, text_.size());
+  if (nextCtrlZ_ < at_) nextCtrlZ_ = FindNear(text_, kCtrlZ, at_);
   const std::size_t lineStart = at_;
-  const std::size_t lineEnd = std::min(nextLineFeed_, nextCarriageReturn_);
-  at_ = lineEnd;
-  if (at_ < text_.size()) {
-    const bool crLf = text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n';
-    at_ += crLf ? 2 : 1;
-  }
+  const std::size_t lineEnd = lineEnds_.EndOf(lineStart);
+  at_ = lineEnd < text_.size() ? NextLineStart(text_, lineEnd) : lineEnd;
   if (nextCtrlZ_ == lineStart && lineStart < lineEnd) {
     inputEnded_ = true;
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <istream>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/text.h"
 #include "files/memory.h"
 
 namespace adif2tabulon {
@@ -44,8 +46,6 @@ class LogPieces {
  private:
   // Reads more of the stream behind what `pending_` holds; false at the end of the stream.
   bool ReadMore();
-  // Where the last line that is surely whole ends in `pending_`, searching from `from`; 0 if none.
-  std::size_t EndOfWholeLines(std::size_t from) const;
   // An empty piece with room for at least `capacity` bytes.
   LogPiece EmptyPiece(std::size_t capacity);
 
@@ -56,6 +56,46 @@ class LogPieces {
   bool streamEnded_ = false;
   std::vector<LogPiece> spare_;
 };
+
+// Where the line after one whose line end (a CR or LF) stands at `lineEnd` starts: a CR
+// followed by a LF ends one line, not two.
+inline std::size_t NextLineStart(std::string_view text, std::size_t lineEnd) {
+  const bool crLf = text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n';
+  return lineEnd + (crLf ? 2 : 1);
+}
+
+// Where the lines of a text end, by the rules above; a Ctrl-Z, which decides what a line holds and
+// where the input ends, ends no line. Lines are asked for in order, each from where NextLineStart
+// puts it.
+class LineEnds {
+ public:
+  explicit LineEnds(std::string_view text)
+      : text_(text),
+        nextLineFeed_(FindNear(text, '\n')),
+        nextCarriageReturn_(FindNear(text, '\r')) {}
+
+  // Where the line that starts at `lineStart` ends: at its CR or LF, or at the text's end.
+  std::size_t EndOf(std::size_t lineStart) {
+    if (nextLineFeed_ < lineStart) nextLineFeed_ = FindNear(text_, '\n', lineStart);
+    if (nextCarriageReturn_ < lineStart) nextCarriageReturn_ = FindNear(text_, '\r', lineStart);
+    return std::min({nextLineFeed_, nextCarriageReturn_, text_.size()});
+  }
+
+ private:
+  std::string_view text_;
+  // The first LF and CR not yet passed (npos for none): each is searched for again only once
+  // passed, so a log with few of them is not searched line by line for them.
+  std::size_t nextLineFeed_;
+  std::size_t nextCarriageReturn_;
+};
+
+// How many line ends `text` holds, a CR at its very end among them. A Ctrl-Z ends no line, even
+// where it ends the input, so it changes nothing here.
+std::size_t CountLineEnds(std::string_view text);
+
+// Where the last line end in `text` that no later byte can change ends, looking at the bytes from
+// `from` on; 0 if none. A CR in the last byte may yet be followed by a LF, and waits for it.
+std::size_t EndOfWholeLines(std::string_view text, std::size_t from = 0);
 
 // The lines of a piece of a log, one after another.
 class LineSplitter {
@@ -73,12 +113,9 @@ class LineSplitter {
 
  private:
   std::string_view text_;
+  LineEnds lineEnds_;
   std::size_t at_ = 0;
-  // The first LF, CR and Ctrl-Z at or after at_, or the text's end: each is searched for again
-  // only once passed, so a log with few of them is not searched line by line for them.
-  std::size_t nextLineFeed_ = 0;
-  std::size_t nextCarriageReturn_ = 0;
-  std::size_t nextCtrlZ_ = 0;
+  std::size_t nextCtrlZ_;  // the first not yet passed, npos for none; searched for as lineEnds_ are
   std::size_t lineCount_ = 0;
   bool inputEnded_ = false;
 };

@@ -68,17 +68,6 @@ std::string_view RecordStore::operator[](std::size_t index) const {
   return chunks_[chunkIndex][index - first];
 }
 
-void RecordStore::push_back(std::string_view record) {
-  if (chunks_.empty()) {
-    chunks_.emplace_back();
-    chunkEnds_.push_back(0);
-  }
-  char* const bytes = chunks_.back().AddRecord(record.size(), RecordChunk::kUnknownWsjtxSize);
-  std::copy(record.begin(), record.end(), bytes);
-  ++chunkEnds_.back();
-  ++size_;
-}
-
 void RecordStore::Append(const RecordChunk& chunk) {
   // Large blocks, filled one after another: a block per piece would leave most of each large page
   // it is given empty, and the blocks grow with the store so that a long run needs few. A short

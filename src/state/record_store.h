@@ -17,12 +17,11 @@ namespace adif2tabulon {
 // a million heap blocks, and writes each with one call.
 class RecordChunk {
  public:
-  // Where a record ends, and how long its WSJT-X line (its first 12 fields) is when known.
+  // Where a record ends, and how long its WSJT-X line (its first 12 fields) is.
   struct Entry {
     std::size_t end;
     std::size_t wsjtxSize;
   };
-  static constexpr std::size_t kUnknownWsjtxSize = static_cast<std::size_t>(-1);
 
   RecordChunk() = default;
   RecordChunk(const RecordChunk& other);
@@ -33,7 +32,7 @@ class RecordChunk {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   std::string_view operator[](std::size_t index) const;
-  // How many of the record's bytes its WSJT-X line takes, or kUnknownWsjtxSize.
+  // How many of the record's bytes its WSJT-X line takes.
   std::size_t WsjtxSize(std::size_t index) const { return entries_[index].wsjtxSize; }
 
   // Every record, each followed by CR LF.
@@ -102,8 +101,6 @@ class RecordStore {
   Iterator begin() const { return Iterator(this, 0, 0); }
   Iterator end() const { return Iterator(this, chunks_.size(), 0); }
 
-  // Appends one record; its WSJT-X line is found when the log is written.
-  void push_back(std::string_view record);
   // Appends a copy of a chunk's records.
   void Append(const RecordChunk& chunk);
   // Appends another store's records.

@@ -23,10 +23,6 @@ struct RunState {
   // The folder the output files go to, ending in a separator.
   std::string WorkFolder;
 
-  // Appends `record` to ConvertedLines and indexes it, unless an equal record is there already:
-  // then it returns false and changes nothing.
-  bool AddContact(std::string_view record);
-
   // The text of record `number` of ConvertedLines.
   std::string_view RecordAt(std::size_t number) const { return ConvertedLines[number]; }
 

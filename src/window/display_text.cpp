@@ -1,24 +1,16 @@
 #include "window/display_text.h"
 
 #include <algorithm>
-#include <array>
 
 #include "conversion/text.h"
+#include "conversion/windows_1252.h"
 
 namespace adif2tabulon {
 namespace {
 
-// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; its five unassigned bytes map to the
-// control characters of the same value, as Windows itself maps them.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 void AppendWindows1252(std::string_view bytes, std::u16string& text) {
   for (char byte : bytes) {
-    const auto code = static_cast<unsigned char>(byte);
-    text += (code >= 0x80 && code <= 0x9F) ? kWindows1252High[code - 0x80] : char16_t{code};
+    text += FromWindows1252(static_cast<unsigned char>(byte));
   }
 }
 

@@ -22,11 +22,6 @@ void WriteCsvLog(const RecordStore& records, LogSink& sink);
 // followed by a comma, and a line end.
 void WriteWsjtxLog(const RecordStore& records, LogSink& sink);
 
-// The `index`-th (from 1) piece of `record` between delimiters; empty when there is no such
-// piece or `index` is below 1. A piece that opens with a double quote runs to its closing quote,
-// so a quoted CSV value comes back whole, quotes included.
-std::string GetCsvField(std::string_view record, char delimiter, int index);
-
 // `callsign` made fit to stand in a file name on Windows and Linux: / \ : * ? " < > | and
 // control characters become "_", so a portable call like Q1AAA/P cannot choose a folder.
 std::string FileNameSafe(std::string_view callsign);

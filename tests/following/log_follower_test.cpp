@@ -169,10 +169,12 @@ TEST(LogFollower, KeepsTheLogsCurrentThroughEveryWayALoggerChangesItsLog) {
 }
 
 TEST(LogFollower, TakesALogWithoutMarkersLineByLine) {
-  auto line = [](const std::string& call) {
-    std::string text = Contact(call, "\n");
+  auto line = [](const std::string& call, const std::string& end = "\n") {
+    std::string text = Contact(call, end);
     return text.erase(text.find(" <eor>"), 6);
   };
+  std::string bad = line("Q1BAD");
+  bad.replace(bad.find("<mode:3>"), 8, "<mode:x>");
   const std::vector<Step> steps = {
       {"a line and part of the next",
        [&](const fs::path& log) { Replace(log, line("Q1AAA") + line("Q1BBB").substr(0, 40)); },
@@ -185,6 +187,19 @@ TEST(LogFollower, TakesALogWithoutMarkersLineByLine) {
        std::nullopt,
        {"Q1AAA"}},
       {"its line end", [](const fs::path& log) { Append(log, "\n"); }, 1, {"Q1AAA", "Q1BBB"}},
+      {"a line ended by a CR that a LF may yet follow",
+       [&](const fs::path& log) { Append(log, line("Q1CCC", "\r")); },
+       std::nullopt,
+       {"Q1AAA", "Q1BBB"}},
+      {"the LF, and a line ended by a lone CR",
+       [&](const fs::path& log) { Append(log, "\n" + line("Q1DDD", "\r") + line("Q1EEE")); },
+       3,
+       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD", "Q1EEE"}},
+      {"a bad line, numbered in the whole log",
+       [&](const fs::path& log) { Append(log, bad); },
+       std::nullopt,
+       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD", "Q1EEE"},
+       "'x' is not a valid integer value.\nLine 6 of wsjtx_log.adi"},
   };
   RunSteps(steps);
 }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream input(bytes);
     if (FormOf(input) != LogForm::kAdx) bytes.insert(0, "<?xml version=\"1.0\"?>");
   }
-  const RunState before = EarlierRun("/nowhere");
+  static const RunState before = EarlierRun("/nowhere");
   const Outcome whole = LoadOver(before, bytes, ReadingPace{});
   // On this thread: handing small pieces to other threads would cost more than reading them.
   Outcome inPieces = LoadOver(before, bytes, {1 + bytes.size() / (1 + bytes.size() % 16), false});

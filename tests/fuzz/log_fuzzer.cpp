@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path log = Folder() / "log.adi";
   std::ofstream(log, std::ios::binary) << bytes;
 
-  const RunState before = EarlierRun((Folder() / "out").string());
+  static const RunState before = EarlierRun((Folder() / "out").string());
   RunState state = before;
   Window window;
   window.wsjtxTicked = true;

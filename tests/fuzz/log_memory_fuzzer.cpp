@@ -28,7 +28,7 @@ class MemorySink final : public LogSink {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const RunState before = EarlierRun("out");
+  static const RunState before = EarlierRun("out");
   RunState state = before;
   Window window;
   const Outcome outcome = Load(bytes, state, window, ReadingPace{});

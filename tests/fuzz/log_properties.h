@@ -13,6 +13,7 @@
 #include "reading/adif_reader.h"
 #include "state/run_state.h"
 #include "support/conversion_recorder.h"
+#include "support/read_into_run.h"
 
 namespace adif2tabulon::fuzz {
 
@@ -52,10 +53,11 @@ inline void CheckWrittenLogs(const RunState& state, const std::string& csv,
 }
 
 // A run that has already kept one record, so that a failed conversion has something to spoil.
+// Read once by each fuzz target, which starts every input from a copy.
 inline RunState EarlierRun(const std::string& folder) {
   RunState state = RunState::Create(folder);
-  state.AddContact("2024-01-01,,,,Q0OLD,,,,,,,,Q0OLD,,,,");
-  state.StationCallsign = "Q0OLD";
+  adif2tabulon::testing::ReadIntoRun("<QSO_DATE:8>20240101 <CALL:5>Q0OLD <STATION_CALLSIGN:5>Q0OLD",
+                                     state);
   return state;
 }
 

@@ -31,39 +31,45 @@ struct LinesCase {
   const char* name;
   std::string bytes;
   std::vector<std::string> lines;
+  // How many line ends the bytes hold: the lines a later read of the file numbers on from, past
+  // a Ctrl-Z that ended this one too.
+  std::size_t lineEnds;
 };
 
 TEST(LogPieces, SplitLinesByTheTextFileRulesWhereverAReadEnds) {
   const std::string longLine(200000, 'x');
   const std::string chunkMinusOne(65535, 'a');
   const LinesCase cases[] = {
-      {"empty file", "", {}},
-      {"LF", "a\nb\n", {"a", "b"}},
-      {"no line end at the end", "a\nb", {"a", "b"}},
-      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
-      {"lone CR", "a\rb\rc", {"a", "b", "c"}},
-      {"lone CR before CR LF", "a\r\r\nb", {"a", "", "b"}},
-      {"LF CR", "a\n\rb", {"a", "", "b"}},
-      {"empty lines", "\n\na", {"", "", "a"}},
-      {"bytes kept", "\xEF\xBB\xBF<x>\t\x01\xFF\n", {"\xEF\xBB\xBF<x>\t\x01\xFF"}},
+      {"empty file", "", {}, 0},
+      {"LF", "a\nb\n", {"a", "b"}, 2},
+      {"no line end at the end", "a\nb", {"a", "b"}, 1},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}, 2},
+      {"lone CR", "a\rb\rc", {"a", "b", "c"}, 2},
+      {"lone CR before CR LF", "a\r\r\nb", {"a", "", "b"}, 2},
+      {"LF CR", "a\n\rb", {"a", "", "b"}, 2},
+      {"empty lines", "\n\na", {"", "", "a"}, 2},
+      {"bytes kept", "\xEF\xBB\xBF<x>\t\x01\xFF\n", {"\xEF\xBB\xBF<x>\t\x01\xFF"}, 1},
       {"Ctrl-Z ends its line",
        "ab\x1a"
        "cd\nef",
-       {"ab", "ef"}},
-      {"Ctrl-Z first in a line ends the input", "a\n\x1a\nb\n", {"a"}},
+       {"ab", "ef"},
+       1},
+      {"Ctrl-Z first in a line ends the input", "a\n\x1a\nb\n", {"a"}, 3},
       {"Ctrl-Z first in the file",
        "\x1a"
        "a\n",
-       {}},
-      {"Ctrl-Z padding after the last line", "a\r\n\x1a\x1a\x1a", {"a"}},
+       {},
+       1},
+      {"Ctrl-Z padding after the last line", "a\r\n\x1a\x1a\x1a", {"a"}, 1},
       {"Ctrl-Z cuts before a lone CR",
        "a\x1a"
        "b\rc",
-       {"a", "c"}},
-      {"long line", longLine + "\r\nz", {longLine, "z"}},
-      {"CR LF split between reads", chunkMinusOne + "\r\nb", {chunkMinusOne, "b"}},
-      {"lone CR at the end of a read", chunkMinusOne + "\rb", {chunkMinusOne, "b"}},
-      {"CR at the very end", "a\r", {"a"}},
+       {"a", "c"},
+       1},
+      {"long line", longLine + "\r\nz", {longLine, "z"}, 1},
+      {"CR LF split between reads", chunkMinusOne + "\r\nb", {chunkMinusOne, "b"}, 1},
+      {"lone CR at the end of a read", chunkMinusOne + "\rb", {chunkMinusOne, "b"}, 1},
+      {"CR at the very end", "a\r", {"a"}, 1},
   };
   // Reads of one byte end between every CR and LF; 65536 is where the cases above put them.
   for (const std::size_t readSize : {1, 2, 3, 65536, 1 << 20}) {
@@ -71,6 +77,7 @@ TEST(LogPieces, SplitLinesByTheTextFileRulesWhereverAReadEnds) {
       EXPECT_EQ(LinesOf(c.bytes, readSize), c.lines) << c.name << ", reads of " << readSize;
     }
   }
+  for (const auto& c : cases) EXPECT_EQ(CountLineEnds(c.bytes), c.lineEnds) << c.name;
 }
 
 }  // namespace

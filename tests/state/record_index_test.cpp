@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "state/run_state.h"
-
 namespace adif2tabulon {
 namespace {
 
@@ -47,14 +45,6 @@ TEST(RecordIndex, KeepsEveryRecordWhileGrowingAndForgetsTheNewestOnly) {
               i >= kCount / 2)
         << i;
   }
-}
-
-TEST(RunState, AddsEachContactOnce) {
-  RunState state = RunState::Create("/logs");
-  EXPECT_TRUE(state.AddContact("2024-01-02,,,,Q1AAA,,,,,,,,,,,,"));
-  EXPECT_TRUE(state.AddContact("2024-01-02,,,,Q1BBB,,,,,,,,,,,,"));
-  EXPECT_FALSE(state.AddContact("2024-01-02,,,,Q1AAA,,,,,,,,,,,,"));
-  EXPECT_EQ(state.ConvertedLines.size(), 2u);
 }
 
 }  // namespace

@@ -11,9 +11,10 @@ namespace {
 
 using Records = std::vector<std::string>;
 
-// One way records reach a store: one by one, as a converted piece's chunk, or as another store.
+// One way records reach a store as a log is read: as a converted piece's chunk, or as the store
+// of a whole log's records.
 struct Step {
-  enum Kind { kPushBack, kChunk, kStore } kind;
+  enum Kind { kChunk, kStore } kind;
   Records records;
 };
 
@@ -27,7 +28,7 @@ RecordChunk ChunkOf(const Records& records) {
 
 RecordStore StoreOf(const Records& records) {
   RecordStore store;
-  for (const std::string& record : records) store.push_back(record);
+  store.Append(ChunkOf(records));
   return store;
 }
 
@@ -35,9 +36,6 @@ RecordStore Build(const std::vector<Step>& steps) {
   RecordStore store;
   for (const Step& step : steps) {
     switch (step.kind) {
-      case Step::kPushBack:
-        for (const std::string& record : step.records) store.push_back(record);
-        break;
       case Step::kChunk:
         store.Append(ChunkOf(step.records));
         break;
@@ -61,20 +59,18 @@ const std::string kLarge(std::size_t{3} << 20, 'L');
 TEST(RecordStore, ReadsAsOneListAcrossChunkEnds) {
   const StoreCase cases[] = {
       {"empty", {}, 0},
-      {"one by one", {{Step::kPushBack, {"a,", "b,", "c,"}}}, 1},
+      {"one chunk", {{Step::kChunk, {"a,", "b,", "c,"}}}, 1},
       {"chunks sharing a block", {{Step::kChunk, {"a,", "b,"}}, {Step::kChunk, {"c,"}}}, 1},
       {"a chunk too large for the block before it",
        {{Step::kChunk, {"a,"}}, {Step::kChunk, {kLarge, "b,"}}, {Step::kChunk, {"c,"}}},
        2},
-      {"an empty chunk",
-       {{Step::kChunk, {"a,"}}, {Step::kChunk, {}}, {Step::kPushBack, {"b,"}}},
-       1},
+      {"an empty chunk", {{Step::kChunk, {"a,"}}, {Step::kChunk, {}}, {Step::kChunk, {"b,"}}}, 1},
       {"a store appended to an empty one", {{Step::kStore, {"a,", "b,"}}}, 1},
       {"stores appended after records",
        {{Step::kChunk, {"a,"}},
         {Step::kStore, {"b,", "c,"}},
         {Step::kStore, {}},
-        {Step::kPushBack, {"d,"}},
+        {Step::kChunk, {"d,"}},
         {Step::kStore, {"e,"}},
         {Step::kChunk, {"f,"}}},
        3},
@@ -105,10 +101,10 @@ TEST(RecordStore, ReadsAsOneListAcrossChunkEnds) {
 }
 
 TEST(RecordStore, StoresWithTheSameRecordsInOtherChunksAreEqual) {
-  const RecordStore oneByOne = Build({{Step::kPushBack, {"a,", "b,", "c,"}}});
-  EXPECT_TRUE(oneByOne == Build({{Step::kChunk, {"a,"}}, {Step::kStore, {"b,", "c,"}}}));
-  EXPECT_FALSE(oneByOne == Build({{Step::kPushBack, {"a,", "b,"}}}));
-  EXPECT_FALSE(oneByOne == Build({{Step::kPushBack, {"a,", "b,", "x,"}}}));
+  const RecordStore oneChunk = Build({{Step::kChunk, {"a,", "b,", "c,"}}});
+  EXPECT_TRUE(oneChunk == Build({{Step::kChunk, {"a,"}}, {Step::kStore, {"b,", "c,"}}}));
+  EXPECT_FALSE(oneChunk == Build({{Step::kChunk, {"a,", "b,"}}}));
+  EXPECT_FALSE(oneChunk == Build({{Step::kChunk, {"a,", "b,", "x,"}}}));
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/io_error.h"
 #include "support/conversion_recorder.h"
 #include "support/expect_throw.h"
+#include "support/read_into_run.h"
 #include "support/system_messages.h"
 #include "support/temporary_folder.h"
 
@@ -24,39 +26,19 @@ namespace {
 
 using testing::ConversionRecorder;
 using testing::ReadBytes;
+using testing::ReadIntoRun;
 using testing::TemporaryFolder;
 using testing::Utf8;
 using Names = std::vector<std::string>;
-
-TEST(GetCsvField, CutsTheIndexedPiece) {
-  struct Case {
-    const char* record;
-    int index;
-    const char* field;
-  };
-  const Case cases[] = {
-      {"a,b,c,", 2, "b"},
-      {"a,b", 2, "b"},
-      {"a,b", 3, ""},
-      {",x", 1, ""},
-      {"", 1, ""},
-      {"a,b,c,", 4, ""},
-      {"a,b,c,", 0, ""},
-      {"\"a,b\",c", 1, "\"a,b\""},
-      {"\"a,b\",c", 2, "c"},
-      {"x,\"say \"\"hi,\"\"\",y", 2, "\"say \"\"hi,\"\"\""},
-      {"x,\"open,quote", 2, "\"open,quote"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(GetCsvField(c.record, ',', c.index), c.field) << c.record << " #" << c.index;
-  }
-}
 
 TEST(FileNameSafe, ReplacesWhatCannotStandInAFileName) {
   EXPECT_EQ(FileNameSafe("Q1AAA/P"), "Q1AAA_P");
   EXPECT_EQ(FileNameSafe("a\\b:c*d?e\"f<g>h|i\tj\x7f"), "a_b_c_d_e_f_g_h_i_j\x7f");
   EXPECT_EQ(FileNameSafe("Q1\xC3\x85"), "Q1\xC3\x85");
 }
+
+// A contact with a date and nothing else: its CSV record is "2024-01-02,,,,,,,,,,,,,,,,".
+const std::string kDateOnly = "<QSO_DATE:8>20240102\r\n";
 
 class SaveOutputFilesTest : public ::testing::Test {
  protected:
@@ -68,10 +50,12 @@ class SaveOutputFilesTest : public ::testing::Test {
 };
 
 TEST_F(SaveOutputFilesTest, WritesTheCsvLogAndTheWsjtxLog) {
-  state.ConvertedLines.push_back("2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,Q2BBB,,,,");
-  state.ConvertedLines.push_back(
-      "2024-01-03,,,,Q1BBB,,,,,,,\"Nice QSO, 73\",Q2BBB,JO01,\"R,1\",Ant,");
-  state.StationCallsign = "Q2BBB";
+  ReadIntoRun(
+      "<QSO_DATE:8>20240102 <TIME_ON:6>123456 <CALL:5>Q1AAA <FREQ:6>14.074 <MODE:3>FT8 "
+      "<STATION_CALLSIGN:5>Q2BBB <EOR>\r\n"
+      "<QSO_DATE:8>20240103 <CALL:5>Q1BBB <COMMENT:12>Nice QSO, 73 <STATION_CALLSIGN:5>Q2BBB "
+      "<MY_GRIDSQUARE:4>JO01 <MY_RIG:3>R,1 <MY_ANTENNA:3>Ant <EOR>\r\n",
+      state);
   window.wsjtxTicked = true;
   SaveOutputFiles(state, window);
 
@@ -142,7 +126,7 @@ TEST_F(SaveOutputFilesTest, ACsvLogThatCannotBeCreatedStopsTheWrite) {
 
 TEST_F(SaveOutputFilesTest, AWsjtxLogThatCannotBeCreatedKeepsTheCsvLog) {
   state.StationCallsign = "Q2BBB";
-  state.ConvertedLines.push_back("2024-01-02,,,,,,,,,,,,,,,,");
+  ReadIntoRun(kDateOnly, state);
   window.wsjtxTicked = true;
   std::filesystem::create_directory(folder.Path() / "Q2BBB WSJTX.LOG");
   EXPECT_THROW_MSG(SaveOutputFiles(state, window), IoError, "File access denied.");
@@ -152,7 +136,7 @@ TEST_F(SaveOutputFilesTest, AWsjtxLogThatCannotBeCreatedKeepsTheCsvLog) {
 
 TEST_F(SaveOutputFilesTest, ReplacesAnEarlierLogAndKeepsItsPermissionBits) {
   state.StationCallsign = "Q2BBB";
-  state.ConvertedLines.push_back("2024-01-02,,,,,,,,,,,,,,,,");
+  ReadIntoRun(kDateOnly, state);
   window.wsjtxTicked = true;
   const std::string csv = folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
   folder.Write("Q2BBB WSJTX.LOG", "earlier log\r\n");
@@ -181,7 +165,7 @@ TEST_F(SaveOutputFilesTest, WritesIntoFoldersAndNamesOutsideAnyCodePage) {
   std::filesystem::create_directory(testing::PathOf(outFolder));
   state = RunState::Create(outFolder);
   state.StationCallsign = "Ñ1ÅÆ/日";
-  state.ConvertedLines.push_back("2024-01-02,,,,,,,,,,,,,,,,");
+  ReadIntoRun(kDateOnly, state);
   window.wsjtxTicked = true;
   SaveOutputFiles(state, window);
   EXPECT_EQ(window.csvPath, outFolder + testing::kSeparator + "Tabulon_local_log Ñ1ÅÆ_日.csv");
@@ -214,6 +198,32 @@ class FileSizeLimit {
   void (*previousHandler_)(int) = nullptr;
 };
 
+// Which logs a lowered file-size limit applies to. The window is shown each log's path just
+// before the log is written, the CSV log's first.
+enum class Limited { kBothLogs, kWsjtxLogOnly };
+
+// Shows the paths as a window does, lowering the file-size limit when it is shown the path of the
+// first log the limit applies to, and lifting it when told.
+class LimitingRecorder : public ConversionRecorder {
+ public:
+  LimitingRecorder(rlim_t bytes, Limited limited) : bytes_(bytes), limited_(limited) {}
+
+  void SetCsvPath(const std::string& path) override {
+    ConversionRecorder::SetCsvPath(path);
+    if (limited_ == Limited::kBothLogs) limit_.emplace(bytes_);
+  }
+  void ShowWsjtxPath() override {
+    ConversionRecorder::ShowWsjtxPath();
+    if (limited_ == Limited::kWsjtxLogOnly) limit_.emplace(bytes_);
+  }
+  void Lift() { limit_.reset(); }
+
+ private:
+  rlim_t bytes_;
+  Limited limited_;
+  std::optional<FileSizeLimit> limit_;
+};
+
 #endif
 
 // The CSV log is put in place first: when it fails, the WSJT-X log is neither written nor its
@@ -224,39 +234,47 @@ TEST_F(SaveOutputFilesTest, AWriteThatFailsPartWayLeavesTheEarlierLogWhole) {
 #else
   struct Case {
     const char* name;
-    std::string record;
+    std::size_t rigSize;  // lengthens each CSV line, not its WSJT-X line
     bool wsjtxTicked;
     rlim_t fileSizeLimit;
-    bool csvReplaced;
+    Limited limited;
   };
-  const std::string wsjtxFields = "2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,";
   const Case cases[] = {
-      {"the CSV log alone", wsjtxFields + "Q2BBB,,,,", false, 64 * 1024, false},
+      {"the CSV log alone", 0, false, 64 * 1024, Limited::kBothLogs},
       // Each CSV line is ten times its WSJT-X line, so that only the CSV log outgrows the limit.
-      {"the CSV log, the WSJT-X log fitting", wsjtxFields + std::string(400, 'x') + ",,,,", true,
-       8 * 1024 * 1024, false},
-      // A record of one field takes more room as a WSJT-X line, padded to 12 fields.
-      {"the WSJT-X log only", "2024-01-02", true, 512 * 1024, true},
+      {"the CSV log, the WSJT-X log fitting", 400, true, 8 * 1024 * 1024, Limited::kBothLogs},
+      {"the WSJT-X log only", 0, true, 512 * 1024, Limited::kWsjtxLogOnly},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string rig(c.rigSize, 'x');
+    std::string adif;
+    std::string csv;
+    for (int i = 0; i < 40000; ++i) {
+      const std::string call = "Q" + std::to_string(100000 + i);
+      adif += "<QSO_DATE:8>20240102 <TIME_ON:6>123456 <CALL:7>" + call +
+              " <FREQ:6>14.074 <MODE:3>FT8 <STATION_CALLSIGN:5>Q2BBB";
+      if (!rig.empty()) adif += " <MY_RIG:" + std::to_string(rig.size()) + ">" + rig;
+      adif += "\n";
+      csv += "2024-01-02,12:34:56,,," + call + ",,14.074,FT8,,,,,Q2BBB,," + rig + ",,\r\n";
+    }
     state = RunState::Create(Utf8(folder.Path()));
-    state.StationCallsign = "Q2BBB";
-    for (int i = 0; i < 40000; ++i) state.ConvertedLines.push_back(c.record);
-    window = ConversionRecorder{};
-    window.wsjtxTicked = c.wsjtxTicked;
+    ReadIntoRun(adif, state);
+    LimitingRecorder limitedWindow(c.fileSizeLimit, c.limited);
+    limitedWindow.wsjtxTicked = c.wsjtxTicked;
     folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
     folder.Write("Q2BBB WSJTX.LOG", "earlier log\r\n");
-    {
-      const FileSizeLimit limit(c.fileSizeLimit);
-      EXPECT_THROW_MSG(SaveOutputFiles(state, window), IoError, "I/O error 27.");  // EFBIG
-    }
-    EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv").size(),
-              c.csvReplaced ? 40000 * (c.record.size() + 2) : 13);
+    EXPECT_THROW_MSG(SaveOutputFiles(state, limitedWindow), IoError, "I/O error 27.");  // EFBIG
+    limitedWindow.Lift();
+    const bool csvReplaced = c.limited == Limited::kWsjtxLogOnly;
+    const std::string written = Output("Tabulon_local_log Q2BBB.csv");
+    const std::string expected = csvReplaced ? csv : "earlier log\r\n";
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
     EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), "earlier log\r\n");
     EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
-    EXPECT_EQ(window.wsjtxPathShown, c.csvReplaced);
-    EXPECT_EQ(window.wsjtxPath, c.csvReplaced ? state.WorkFolder + "Q2BBB WSJTX.LOG" : "");
+    EXPECT_EQ(limitedWindow.wsjtxPathShown, csvReplaced);
+    EXPECT_EQ(limitedWindow.wsjtxPath, csvReplaced ? state.WorkFolder + "Q2BBB WSJTX.LOG" : "");
   }
 #endif
 }
