@@ -215,10 +215,6 @@ Layout FindLayout(std::istream& input, std::istream::pos_type start, std::size_t
 
 }  // namespace
 
-RecordError::RecordError(const Error& error, std::size_t lineNumber, std::string_view fileName)
-    : Error(error.DisplayText() + "\nLine " + std::to_string(lineNumber) + " of " +
-            std::string(fileName)) {}
-
 // Reads ADI text; LoadAdifStream first makes ADI text of a log in another form.
 static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, RunState& state,
                                RecordBox& recordBox, ReadingPace pace, std::size_t linesBefore) {

@@ -6,19 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/errors.h"
 #include "reading/record_box.h"
+#include "reading/record_error.h"
 #include "state/run_state.h"
 
 namespace adif2tabulon {
-
-// A conversion error, or an ADX log's XML error, together with where it happened: the error's
-// own text, then the line "Line N of NAME".
-class RecordError : public Error {
- public:
-  RecordError(const Error& error, std::size_t lineNumber, std::string_view fileName);
-  std::string DisplayText() const override { return what(); }
-};
 
 // How much of a log is converted as one piece: small enough that a few in flight cost little
 // memory, large enough that starting one costs nothing next to converting it.

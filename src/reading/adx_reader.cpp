@@ -9,7 +9,7 @@
 
 #include "conversion/text.h"
 #include "conversion/windows_1252.h"
-#include "reading/adif_reader.h"
+#include "reading/record_error.h"
 #include "reading/translated_text.h"
 
 namespace adif2tabulon {
