@@ -33,7 +33,7 @@ constexpr std::string_view kUsage =
     "Converts ADIF logs (.adi, or ADX XML logs, .adx) into a CSV log for the Tabulon log\n"
     "program.\n"
     "The FILEs are converted one after another into one run, as if each were chosen in the\n"
-    "paths; then \"Tabulon_local_log CALLSIGN.csv\" is written into DIR (default: the current\n"
+    "window; then \"Tabulon_local_log CALLSIGN.csv\" is written into DIR (default: the current\n"
     "folder), and with --wsjtx also \"CALLSIGN WSJTX.LOG\". CALLSIGN is the STATION_CALLSIGN\n"
     "(or OPERATOR) of the last contact that has one; without one the names are\n"
     "\"Tabulon_local_log .csv\" and \" WSJTX.LOG\". A FILE of - is read from standard input.\n"
@@ -59,13 +59,11 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kStandardInputArgument = "-";
 constexpr std::string_view kStandardInputName = "standard input";
 
-// The command line has no record box; it only remembers what the path boxes would show.
-class CommandLinePaths : public RecordBox, public LogPaths {
+// The command line has no path boxes; it only remembers what they would show.
+class CommandLinePaths : public LogPaths {
  public:
   explicit CommandLinePaths(bool wsjtx) : wsjtx_(wsjtx) {}
 
-  void ClearRecords() override {}
-  void AppendRecords(std::span<const std::string_view>) override {}
   void SetCsvPath(const std::string& path) override { csvPath = path; }
   bool WsjtxFormatTicked() const override { return wsjtx_; }
   void ShowWsjtxPath() override {}
@@ -195,13 +193,14 @@ void ReportWhatItGave(std::string_view name, const LoadSummary& summary) {
 }
 
 int Convert(const Options& options) {
+  NoRecordBox noRecordBox;
   CommandLinePaths paths(options.wsjtx);
   std::vector<LoadSummary> summaries;
   try {
     RunState state =
         options.outputFolder ? RunState::Create(*options.outputFolder) : RunState::Create();
     for (const std::string& file : options.files) {
-      summaries.push_back(LoadLog(file, state, paths));
+      summaries.push_back(LoadLog(file, state, noRecordBox));
     }
     SaveLogs(state, paths);
   } catch (const FileFailure& failure) {
@@ -235,6 +234,7 @@ void PrintNewPaths(const CommandLinePaths& paths, std::optional<std::string>& pr
 // Converts the FILEs before the last, then follows the last one until asked to stop.
 int Follow(const Options& options) {
   cli::CatchStopRequests();
+  NoRecordBox noRecordBox;
   CommandLinePaths paths(options.wsjtx);
   std::optional<std::string> printedCsv;
   std::optional<std::string> printedWsjtx;
@@ -243,7 +243,7 @@ int Follow(const Options& options) {
     state = options.outputFolder ? RunState::Create(*options.outputFolder) : RunState::Create();
     const std::span<const std::string> earlier(options.files.data(), options.files.size() - 1);
     for (const std::string& file : earlier) {
-      ReportWhatItGave(DisplayName(file), LoadLog(file, state, paths));
+      ReportWhatItGave(DisplayName(file), LoadLog(file, state, noRecordBox));
     }
     if (!earlier.empty()) SaveLogs(state, paths);
   } catch (const FileFailure& failure) {

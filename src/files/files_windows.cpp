@@ -165,8 +165,8 @@ FileStatus StatusFrom(const BY_HANDLE_FILE_INFORMATION& information) {
                                          information.ftLastWriteTime.dwLowDateTime))};
 }
 
-FileStatus StatusOfHandle(HANDLE handle) {
-  const BY_HANDLE_FILE_INFORMATION information = InformationOf(handle);
+// The status of a file; a folder is refused as Windows refuses to open one as a file.
+FileStatus FileStatusFrom(const BY_HANDLE_FILE_INFORMATION& information) {
   if (IsFolder(information)) throw SystemError(ERROR_ACCESS_DENIED);
   return StatusFrom(information);
 }
@@ -204,8 +204,7 @@ std::optional<BY_HANDLE_FILE_INFORMATION> InformationAt(const std::string& path)
 std::optional<FileStatus> StatusOf(const std::string& path) {
   const std::optional<BY_HANDLE_FILE_INFORMATION> information = InformationAt(path);
   if (!information) return std::nullopt;
-  if (IsFolder(*information)) throw SystemError(ERROR_ACCESS_DENIED);
-  return StatusFrom(*information);
+  return FileStatusFrom(*information);
 }
 
 std::optional<FileStatus> FolderStatusOf(const std::string& path) {
@@ -222,7 +221,7 @@ File File::OpenSharingAll(const std::string& path) {
   return file;
 }
 
-FileStatus File::Status() const { return StatusOfHandle(Handle(handle_)); }
+FileStatus File::Status() const { return FileStatusFrom(InformationOf(Handle(handle_))); }
 
 File File::OpenForReading(const std::string& path) {
   // Others may go on reading and writing the log meanwhile, as a logging program does. Without

@@ -1,7 +1,6 @@
 #include "following/log_follower.h"
 
 #include <algorithm>
-#include <span>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -20,13 +19,6 @@ namespace {
 // How many bytes before the point the records are taken to are kept and compared at each read:
 // a log rewritten in place (as MSHV does once it grows large) differs there.
 constexpr std::size_t kBytesBefore = 256;
-
-// The followed log's records are not shown anywhere.
-class NoRecordBox : public RecordBox {
- public:
-  void ClearRecords() override {}
-  void AppendRecords(std::span<const std::string_view>) override {}
-};
 
 // Where the last end-of-record marker in `text` ends, or 0.
 std::size_t EndOfLastMarker(std::string_view text) {

@@ -5,6 +5,7 @@
 #include "writing/replacing_file.h"
 
 namespace adif2tabulon {
+
 std::string FileNameSafe(std::string_view callsign) {
   std::string safe(callsign);
   std::replace_if(

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <span>
 #include <sstream>
 #include <string>
-#include <string_view>
 
 #include "reading/adif_reader.h"
 #include "reading/record_box.h"
@@ -15,13 +13,8 @@ namespace adif2tabulon::testing {
 // they reach it in use: each contact once, each with the size of its WSJT-X line noted, and the
 // station callsign of the last record that has one. Throws as LoadAdifStream does.
 inline LoadSummary ReadIntoRun(const std::string& adif, RunState& state) {
-  class ShownNowhere : public RecordBox {
-   public:
-    void ClearRecords() override {}
-    void AppendRecords(std::span<const std::string_view>) override {}
-  };
   std::istringstream input(adif);
-  ShownNowhere box;
+  NoRecordBox box;
   return LoadAdifStream(input, "log.adi", state, box);
 }
 
