@@ -76,8 +76,8 @@ void RunSteps(const std::vector<Step>& steps) {
   TemporaryFolder folder;
   const fs::path log = folder.Path() / "wsjtx_log.adi";
   RunState state = RunState::Create(testing::Utf8(folder.Path()));
-  RememberedPaths window;
-  LogFollower follower(testing::Utf8(log), "wsjtx_log.adi", state, window);
+  RememberedPaths paths;
+  LogFollower follower(testing::Utf8(log), "wsjtx_log.adi", state, paths);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     step.change(log);

@@ -15,8 +15,8 @@ namespace {
 // Reads `bytes` into a copy of `before`.
 Outcome LoadOver(const RunState& before, const std::string& bytes, ReadingPace pace) {
   RunState state = before;
-  Window window;
-  return Load(bytes, state, window, pace);
+  Recorder recorder;
+  return Load(bytes, state, recorder, pace);
 }
 
 // The line number the last line of an error message names ("Line N of NAME").

@@ -42,21 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const RunState before = EarlierRun((Folder() / "out").string());
   RunState state = before;
-  Window window;
-  window.wsjtxTicked = true;
+  Recorder recorder;
+  recorder.wsjtxTicked = true;
   std::string error;
   try {
-    LoadAdifFile(log.string(), state, window);
+    LoadAdifFile(log.string(), state, recorder);
   } catch (const Error& failure) {
     error = failure.DisplayText();
   }
-  if (!CheckReading(before, state, window, OutcomeOf(state, window, error), bytes, true)) {
+  if (!CheckReading(before, state, recorder, OutcomeOf(state, recorder, error), bytes, true)) {
     return 0;
   }
 
   try {
-    SaveOutputFiles(state, window);
-    CheckWrittenLogs(state, Read(window.csvPath), Read(window.wsjtxPath));
+    SaveOutputFiles(state, recorder);
+    CheckWrittenLogs(state, Read(recorder.csvPath), Read(recorder.wsjtxPath));
   } catch (const Error& error) {
     // A callsign may be too long for a file name; that must still be reported in our words.
     Require(IsOwnMessage(error.DisplayText(), "log.adi"), "a writing error is the program's own");

@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   static const RunState before = EarlierRun("out");
   RunState state = before;
-  Window window;
-  const Outcome outcome = Load(bytes, state, window, ReadingPace{});
+  Recorder recorder;
+  const Outcome outcome = Load(bytes, state, recorder, ReadingPace{});
   // Handing small pieces to other threads would cost more than all the rest; the disk log fuzzer
   // and the reader's tests under ThreadSanitizer take the threads' share.
-  if (!CheckReading(before, state, window, outcome, bytes, false)) return 0;
+  if (!CheckReading(before, state, recorder, outcome, bytes, false)) return 0;
 
   const std::string callsign = FileNameSafe(state.StationCallsign);
   Require(callsign.size() == state.StationCallsign.size() &&

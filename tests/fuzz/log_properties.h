@@ -17,7 +17,7 @@
 
 namespace adif2tabulon::fuzz {
 
-using Window = adif2tabulon::testing::ConversionRecorder;
+using Recorder = adif2tabulon::testing::ConversionRecorder;
 using adif2tabulon::testing::AsLines;
 
 inline std::vector<std::string> CrLfLines(const std::string& bytes) {
@@ -71,20 +71,21 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-inline Outcome OutcomeOf(const RunState& state, const Window& window, std::string error) {
-  return {AsLines(state.ConvertedLines), window.records, state.StationCallsign, std::move(error)};
+inline Outcome OutcomeOf(const RunState& state, const Recorder& recorder, std::string error) {
+  return {AsLines(state.ConvertedLines), recorder.records, state.StationCallsign, std::move(error)};
 }
 
 // Reads `bytes` as the log "log.adi" into `state` at `pace`.
-inline Outcome Load(const std::string& bytes, RunState& state, Window& window, ReadingPace pace) {
+inline Outcome Load(const std::string& bytes, RunState& state, Recorder& recorder,
+                    ReadingPace pace) {
   std::istringstream input(bytes);
   std::string error;
   try {
-    LoadAdifStream(input, "log.adi", state, window, pace);
+    LoadAdifStream(input, "log.adi", state, recorder, pace);
   } catch (const Error& failure) {
     error = failure.DisplayText();
   }
-  return OutcomeOf(state, window, std::move(error));
+  return OutcomeOf(state, recorder, std::move(error));
 }
 
 // A long log is read in pieces converted apart; where the pieces end must change nothing. The
@@ -94,12 +95,12 @@ inline Outcome Load(const std::string& bytes, RunState& state, Window& window, R
 // or, where a run should try more logs, all on this thread.
 inline Outcome LoadInPieces(const RunState& start, const std::string& bytes, bool onEveryCore) {
   RunState state = start;
-  Window window;
-  return Load(bytes, state, window, {1 + bytes.size() / (1 + bytes.size() % 48), onEveryCore});
+  Recorder recorder;
+  return Load(bytes, state, recorder, {1 + bytes.size() / (1 + bytes.size() % 48), onEveryCore});
 }
 
 // Checks what reading gave; true when there are records to write.
-inline bool CheckReading(const RunState& before, const RunState& state, const Window& window,
+inline bool CheckReading(const RunState& before, const RunState& state, const Recorder& recorder,
                          const Outcome& outcome, const std::string& bytes, bool onEveryCore) {
   Require(LoadInPieces(before, bytes, onEveryCore) == outcome,
           "reading in pieces gives what one piece gives");
@@ -115,7 +116,7 @@ inline bool CheckReading(const RunState& before, const RunState& state, const Wi
   CheckKeptRecords(kept);
   std::vector<std::string> firstOfEach;
   std::set<std::string> seen = {outcome.records.front()};
-  for (const std::string& shown : window.records) {
+  for (const std::string& shown : recorder.records) {
     if (seen.insert(shown).second) firstOfEach.push_back(shown);
   }
   Require(kept == firstOfEach, "the run keeps each record the box shows, once");

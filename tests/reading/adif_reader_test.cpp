@@ -31,11 +31,11 @@ std::string Csv(const std::string& call, const std::string& date = "2024-01-02")
 
 struct Loaded {
   RunState state = RunState::Create("/logs");
-  ConversionRecorder window;
+  ConversionRecorder recorder;
 
   LoadSummary Load(const std::string& bytes, const char* name = "log.adi") {
     std::istringstream input(bytes);
-    return LoadAdifStream(input, name, state, window);
+    return LoadAdifStream(input, name, state, recorder);
   }
 };
 
@@ -48,7 +48,7 @@ TEST(LoadAdifStream, OneRecordPerLineKeepsTheLinesWithADate) {
   // The header lines and the remark are not contacts; Q1CCC is one without a date.
   EXPECT_EQ(summary.keptRecords, 2u);
   EXPECT_EQ(summary.undatedRecords, 1u);
-  EXPECT_EQ(loaded.window.records, AsLines(loaded.state.ConvertedLines));
+  EXPECT_EQ(loaded.recorder.records, AsLines(loaded.state.ConvertedLines));
   EXPECT_EQ(loaded.state.StationCallsign, "Q2BBB");
 }
 
@@ -127,7 +127,8 @@ TEST(LoadAdifStream, ConversionsOfOneRunAccumulateEachContactOnce) {
   EXPECT_EQ(second.keptRecords, 1u);
   EXPECT_EQ(second.repeatedRecords, 1u);
   // The record box shows what the files hold.
-  EXPECT_EQ(loaded.window.records, (Lines{Csv("Q1AAA"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1AAA")}));
+  EXPECT_EQ(loaded.recorder.records,
+            (Lines{Csv("Q1AAA"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1AAA")}));
   loaded.Load("<QSO_DATE:8>20240105 <STATION_CALLSIGN:5>Q3CCC\n\n   \nremark\n");
   EXPECT_EQ(AsLines(loaded.state.ConvertedLines),
             (Lines{Csv("Q1AAA"), Csv("Q1BBB"), "2024-01-05,,,,,,,,,,,,Q3CCC,,,,"}));
@@ -147,7 +148,7 @@ TEST(LoadAdifStream, AFailedConversionLeavesTheRunStateAsItWas) {
   EXPECT_EQ(AsLines(loaded.state.ConvertedLines), AsLines(before.ConvertedLines));
   EXPECT_EQ(loaded.state.StationCallsign, before.StationCallsign);
   // The record box still shows what was converted before the failure.
-  EXPECT_EQ(loaded.window.records,
+  EXPECT_EQ(loaded.recorder.records,
             (Lines{Csv("Q0OLD"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1CCC"), Csv("Q1DDD")}));
   // Nor does it mark its records as held: fixed, the file gives all of them.
   const LoadSummary fixed = loaded.Load(bytes.replace(bytes.find("12x"), 3, "8"), "log.adi");
@@ -204,7 +205,8 @@ Outcome LoadInPieces(const std::string& bytes, ReadingPace pace) {
   Outcome outcome;
   std::istringstream input(bytes);
   try {
-    const LoadSummary summary = LoadAdifStream(input, "log.adi", loaded.state, loaded.window, pace);
+    const LoadSummary summary =
+        LoadAdifStream(input, "log.adi", loaded.state, loaded.recorder, pace);
     outcome.kept = summary.keptRecords;
     outcome.undated = summary.undatedRecords;
     outcome.repeated = summary.repeatedRecords;
@@ -214,7 +216,7 @@ Outcome LoadInPieces(const std::string& bytes, ReadingPace pace) {
     outcome.error = error.DisplayText();
   }
   outcome.records = AsLines(loaded.state.ConvertedLines);
-  outcome.shown = loaded.window.records;
+  outcome.shown = loaded.recorder.records;
   outcome.callsign = loaded.state.StationCallsign;
   return outcome;
 }
@@ -274,10 +276,10 @@ TEST(LoadAdifFile, ReadsAFileAndNamesItWithoutItsFolder) {
   // A name outside any one code page: the program holds it as UTF-8.
   const std::string path = folder.Write("Журнал λ.adi", Record("Q1AAA") + "\n<CALL:$>Q1BBB\n");
   Loaded loaded;
-  loaded.window.records = {"from an earlier file"};
-  EXPECT_THROW_MSG(LoadAdifFile(path, loaded.state, loaded.window), RecordError,
+  loaded.recorder.records = {"from an earlier file"};
+  EXPECT_THROW_MSG(LoadAdifFile(path, loaded.state, loaded.recorder), RecordError,
                    "'$' is not a valid integer value.\nLine 2 of Журнал λ.adi");
-  EXPECT_EQ(loaded.window.records, (Lines{Csv("Q1AAA")}));
+  EXPECT_EQ(loaded.recorder.records, (Lines{Csv("Q1AAA")}));
 }
 
 TEST(LoadAdifFile, ReportsAFileThatCannotBeOpened) {
@@ -299,10 +301,10 @@ TEST(LoadAdifFile, ReportsAFileThatCannotBeOpened) {
   };
   for (const auto& c : cases) {
     Loaded loaded;
-    loaded.window.records = {"from an earlier file"};
-    EXPECT_THROW_MSG(LoadAdifFile(c.path, loaded.state, loaded.window), IoError, c.message)
+    loaded.recorder.records = {"from an earlier file"};
+    EXPECT_THROW_MSG(LoadAdifFile(c.path, loaded.state, loaded.recorder), IoError, c.message)
         << c.path;
-    EXPECT_TRUE(loaded.window.records.empty());
+    EXPECT_TRUE(loaded.recorder.records.empty());
     EXPECT_TRUE(loaded.state.ConvertedLines.empty());
   }
 }

@@ -37,11 +37,12 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
 
 Outcome Load(const std::string& bytes, std::size_t pieceSize = std::size_t{1} << 20) {
   RunState state = RunState::Create("/logs");
-  ConversionRecorder window;
+  ConversionRecorder recorder;
   std::istringstream input(bytes);
   Outcome outcome;
   try {
-    const LoadSummary summary = LoadAdifStream(input, "log", state, window, ReadingPace{pieceSize});
+    const LoadSummary summary =
+        LoadAdifStream(input, "log", state, recorder, ReadingPace{pieceSize});
     outcome.kept = summary.keptRecords;
     outcome.undated = summary.undatedRecords;
   } catch (const Error& error) {

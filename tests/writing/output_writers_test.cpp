@@ -44,7 +44,7 @@ class SaveOutputFilesTest : public ::testing::Test {
  protected:
   TemporaryFolder folder;
   RunState state = RunState::Create(Utf8(folder.Path()));
-  ConversionRecorder window;
+  ConversionRecorder recorder;
 
   std::string Output(const std::string& name) const { return ReadBytes(folder.Path() / name); }
 };
@@ -56,8 +56,8 @@ TEST_F(SaveOutputFilesTest, WritesTheCsvLogAndTheWsjtxLog) {
       "<QSO_DATE:8>20240103 <CALL:5>Q1BBB <COMMENT:12>Nice QSO, 73 <STATION_CALLSIGN:5>Q2BBB "
       "<MY_GRIDSQUARE:4>JO01 <MY_RIG:3>R,1 <MY_ANTENNA:3>Ant <EOR>\r\n",
       state);
-  window.wsjtxTicked = true;
-  SaveOutputFiles(state, window);
+  recorder.wsjtxTicked = true;
+  SaveOutputFiles(state, recorder);
 
   EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
@@ -66,14 +66,14 @@ TEST_F(SaveOutputFilesTest, WritesTheCsvLogAndTheWsjtxLog) {
   EXPECT_EQ(Output("Q2BBB WSJTX.LOG"),
             "2024-01-02,12:34:56,,,Q1AAA,,14.074,FT8,,,,,\r\n"
             "2024-01-03,,,,Q1BBB,,,,,,,\"Nice QSO, 73\",\r\n");
-  EXPECT_EQ(window.csvPath, state.WorkFolder + "Tabulon_local_log Q2BBB.csv");
-  EXPECT_EQ(window.wsjtxPath, state.WorkFolder + "Q2BBB WSJTX.LOG");
-  EXPECT_TRUE(window.wsjtxPathShown);
+  EXPECT_EQ(recorder.csvPath, state.WorkFolder + "Tabulon_local_log Q2BBB.csv");
+  EXPECT_EQ(recorder.wsjtxPath, state.WorkFolder + "Q2BBB WSJTX.LOG");
+  EXPECT_TRUE(recorder.wsjtxPathShown);
 }
 
 TEST_F(SaveOutputFilesTest, AnEmptyRunWritesEmptyLogsNamedWithoutACallsign) {
-  window.wsjtxTicked = true;
-  SaveOutputFiles(state, window);
+  recorder.wsjtxTicked = true;
+  SaveOutputFiles(state, recorder);
   EXPECT_EQ(folder.FileNames(), (Names{" WSJTX.LOG", "Tabulon_local_log .csv"}));
   EXPECT_EQ(Output("Tabulon_local_log .csv"), "");
   EXPECT_EQ(Output(" WSJTX.LOG"), "");
@@ -81,20 +81,20 @@ TEST_F(SaveOutputFilesTest, AnEmptyRunWritesEmptyLogsNamedWithoutACallsign) {
 
 TEST_F(SaveOutputFilesTest, APortableCallsignNamesFilesNotFolders) {
   state.StationCallsign = "Q1AAA/P";
-  window.wsjtxTicked = true;
-  SaveOutputFiles(state, window);
+  recorder.wsjtxTicked = true;
+  SaveOutputFiles(state, recorder);
   EXPECT_EQ(folder.FileNames(), (Names{"Q1AAA_P WSJTX.LOG", "Tabulon_local_log Q1AAA_P.csv"}));
-  EXPECT_EQ(window.csvPath, state.WorkFolder + "Tabulon_local_log Q1AAA_P.csv");
-  EXPECT_EQ(window.wsjtxPath, state.WorkFolder + "Q1AAA_P WSJTX.LOG");
+  EXPECT_EQ(recorder.csvPath, state.WorkFolder + "Tabulon_local_log Q1AAA_P.csv");
+  EXPECT_EQ(recorder.wsjtxPath, state.WorkFolder + "Q1AAA_P WSJTX.LOG");
 }
 
 TEST_F(SaveOutputFilesTest, WithoutTheOptionNoWsjtxLogIsTouched) {
   state.StationCallsign = "Q2BBB";
   folder.Write("Q2BBB WSJTX.LOG", "earlier\r\n");
-  SaveOutputFiles(state, window);
+  SaveOutputFiles(state, recorder);
   EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), "earlier\r\n");
-  EXPECT_FALSE(window.wsjtxPathShown);
-  EXPECT_EQ(window.wsjtxPath, "");
+  EXPECT_FALSE(recorder.wsjtxPathShown);
+  EXPECT_EQ(recorder.wsjtxPath, "");
 }
 
 TEST_F(SaveOutputFilesTest, ACsvLogThatCannotBeCreatedStopsTheWrite) {
@@ -116,10 +116,10 @@ TEST_F(SaveOutputFilesTest, ACsvLogThatCannotBeCreatedStopsTheWrite) {
   for (const auto& c : cases) {
     state = RunState::Create(c.workFolder);
     state.StationCallsign = "Q2BBB";
-    window.wsjtxTicked = true;
-    EXPECT_THROW_MSG(SaveOutputFiles(state, window), IoError, c.message) << c.name;
-    EXPECT_EQ(window.csvPath, state.WorkFolder + "Tabulon_local_log Q2BBB.csv") << c.name;
-    EXPECT_EQ(window.wsjtxPath, "") << c.name;
+    recorder.wsjtxTicked = true;
+    EXPECT_THROW_MSG(SaveOutputFiles(state, recorder), IoError, c.message) << c.name;
+    EXPECT_EQ(recorder.csvPath, state.WorkFolder + "Tabulon_local_log Q2BBB.csv") << c.name;
+    EXPECT_EQ(recorder.wsjtxPath, "") << c.name;
   }
   EXPECT_EQ(folder.FileNames(), (Names{"Tabulon_local_log Q2BBB.csv"}));
 }
@@ -127,9 +127,9 @@ TEST_F(SaveOutputFilesTest, ACsvLogThatCannotBeCreatedStopsTheWrite) {
 TEST_F(SaveOutputFilesTest, AWsjtxLogThatCannotBeCreatedKeepsTheCsvLog) {
   state.StationCallsign = "Q2BBB";
   ReadIntoRun(kDateOnly, state);
-  window.wsjtxTicked = true;
+  recorder.wsjtxTicked = true;
   std::filesystem::create_directory(folder.Path() / "Q2BBB WSJTX.LOG");
-  EXPECT_THROW_MSG(SaveOutputFiles(state, window), IoError, "File access denied.");
+  EXPECT_THROW_MSG(SaveOutputFiles(state, recorder), IoError, "File access denied.");
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"), "2024-01-02,,,,,,,,,,,,,,,,\r\n");
   EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
 }
@@ -137,7 +137,7 @@ TEST_F(SaveOutputFilesTest, AWsjtxLogThatCannotBeCreatedKeepsTheCsvLog) {
 TEST_F(SaveOutputFilesTest, ReplacesAnEarlierLogAndKeepsItsPermissionBits) {
   state.StationCallsign = "Q2BBB";
   ReadIntoRun(kDateOnly, state);
-  window.wsjtxTicked = true;
+  recorder.wsjtxTicked = true;
   const std::string csv = folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
   folder.Write("Q2BBB WSJTX.LOG", "earlier log\r\n");
 #ifndef _WIN32
@@ -145,8 +145,8 @@ TEST_F(SaveOutputFilesTest, ReplacesAnEarlierLogAndKeepsItsPermissionBits) {
   ASSERT_EQ(chmod(csv.c_str(), 0640), 0);
   ASSERT_EQ(chmod((folder.Path() / "Q2BBB WSJTX.LOG").c_str(), 0604), 0);
 #endif
-  SaveOutputFiles(state, window);
-  SaveOutputFiles(state, window);  // replacing the log it wrote itself, too
+  SaveOutputFiles(state, recorder);
+  SaveOutputFiles(state, recorder);  // replacing the log it wrote itself, too
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"), "2024-01-02,,,,,,,,,,,,,,,,\r\n");
   EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), "2024-01-02,,,,,,,,,,,,\r\n");
   EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
@@ -166,9 +166,9 @@ TEST_F(SaveOutputFilesTest, WritesIntoFoldersAndNamesOutsideAnyCodePage) {
   state = RunState::Create(outFolder);
   state.StationCallsign = "Ñ1ÅÆ/日";
   ReadIntoRun(kDateOnly, state);
-  window.wsjtxTicked = true;
-  SaveOutputFiles(state, window);
-  EXPECT_EQ(window.csvPath, outFolder + testing::kSeparator + "Tabulon_local_log Ñ1ÅÆ_日.csv");
+  recorder.wsjtxTicked = true;
+  SaveOutputFiles(state, recorder);
+  EXPECT_EQ(recorder.csvPath, outFolder + testing::kSeparator + "Tabulon_local_log Ñ1ÅÆ_日.csv");
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(testing::PathOf(outFolder))) {
     written.push_back(Utf8(entry.path().filename()));
@@ -198,11 +198,11 @@ class FileSizeLimit {
   void (*previousHandler_)(int) = nullptr;
 };
 
-// Which logs a lowered file-size limit applies to. The window is shown each log's path just
+// Which logs a lowered file-size limit applies to. The recorder is shown each log's path just
 // before the log is written, the CSV log's first.
 enum class Limited { kBothLogs, kWsjtxLogOnly };
 
-// Shows the paths as a window does, lowering the file-size limit when it is shown the path of the
+// Remembers the paths, lowering the file-size limit when it is shown the path of the
 // first log the limit applies to, and lifting it when told.
 class LimitingRecorder : public ConversionRecorder {
  public:
