@@ -18,6 +18,7 @@
 #include "files/files.h"
 #include "files/io_error.h"
 #include "following/log_follower.h"
+#include "following/wsjtx_log.h"
 #include "reading/adif_reader.h"
 #include "state/run_state.h"
 #include "writing/output_writers.h"
@@ -29,7 +30,8 @@ using namespace adif2tabulon;
 constexpr std::string_view kProgram = "adif2tabulon-cli";
 constexpr std::string_view kVersion = ADIF2TABULON_VERSION;  // the project's, from the build
 constexpr std::string_view kUsage =
-    "Usage: adif2tabulon-cli [--follow] [--wsjtx] [--output-dir DIR] FILE...\n"
+    "Usage: adif2tabulon-cli [--wsjtx] [--output-dir DIR] FILE...\n"
+    "       adif2tabulon-cli --follow [--wsjtx] [--output-dir DIR] [FILE...]\n"
     "Converts ADIF logs (.adi, or ADX XML logs, .adx) into a CSV log for the Tabulon log\n"
     "program.\n"
     "The FILEs are converted one after another into one run, as if each were chosen in the\n"
@@ -51,7 +53,10 @@ constexpr std::string_view kUsage =
     "\n"
     "  --follow           after the other FILEs, follow the last one as a logging program\n"
     "                     adds contacts to it, writing the logs after each new contact,\n"
-    "                     until Ctrl+C; it may be missing at first\n"
+    "                     until Ctrl+C; it may be missing at first. Without FILE,\n"
+    "                     WSJT-X's own log: %LOCALAPPDATA%\\WSJT-X\\wsjtx_log.adi on\n"
+    "                     Windows, $XDG_DATA_HOME/WSJT-X/wsjtx_log.adi (by default\n"
+    "                     ~/.local/share/WSJT-X/wsjtx_log.adi) on Linux\n"
     "  --wsjtx            also write the WSJT-X format log\n"
     "  --output-dir DIR   write the logs into DIR\n"
     "  -h, --help         show this text\n"
@@ -109,8 +114,8 @@ Options ParseOptions(std::span<char*> arguments) {
       throw UsageError{"unknown option " + std::string(argument)};
     }
   }
-  if (options.files.empty()) throw UsageError{"no FILE given"};
-  if (options.follow && options.files.back() == kStandardInputArgument) {
+  if (options.files.empty() && !options.follow) throw UsageError{"no FILE given"};
+  if (options.follow && !options.files.empty() && options.files.back() == kStandardInputArgument) {
     throw UsageError{"--follow needs a file to follow, not standard input"};
   }
   return options;
@@ -232,7 +237,7 @@ void PrintNewPaths(const CommandLinePaths& paths, std::optional<std::string>& pr
 }
 
 // Converts the FILEs before the last, then follows the last one until asked to stop.
-int Follow(const Options& options) {
+int Follow(Options options) {
   cli::CatchStopRequests();
   NoRecordBox noRecordBox;
   CommandLinePaths paths(options.wsjtx);
@@ -240,6 +245,7 @@ int Follow(const Options& options) {
   std::optional<std::string> printedWsjtx;
   RunState state;
   try {
+    if (options.files.empty()) options.files.push_back(WsjtxLogPath());
     state = options.outputFolder ? RunState::Create(*options.outputFolder) : RunState::Create();
     const std::span<const std::string> earlier(options.files.data(), options.files.size() - 1);
     for (const std::string& file : earlier) {

@@ -145,4 +145,9 @@ std::string FolderOf(const std::string& path);
 // The last part of `path`, after its last folder separator.
 std::string_view FileNameOf(std::string_view path);
 
+// The folder where programs keep the user's data on this machine, as the system names it: on
+// Windows %LOCALAPPDATA%; on Linux $XDG_DATA_HOME when it holds an absolute path, else
+// ~/.local/share from $HOME. Throws Error when the environment does not say.
+std::string UserDataFolder();
+
 }  // namespace adif2tabulon::files

@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
 
+#include "conversion/errors.h"
 #include "files/files.h"
 
 namespace adif2tabulon::files {
@@ -220,6 +222,17 @@ std::string FolderOf(const std::string& path) {
 std::string_view FileNameOf(std::string_view path) {
   const std::size_t separator = path.rfind('/');
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::string UserDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  // Relative paths there are to be ignored, as the base directory rules say.
+  if (dataHome != nullptr && dataHome[0] == '/') return dataHome;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    throw Error("Your home folder is not known: HOME is not set");
+  }
+  return std::string(home) + "/.local/share";
 }
 
 }  // namespace adif2tabulon::files

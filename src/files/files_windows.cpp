@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "conversion/errors.h"
 #include "files/files.h"
 #include "files/utf16_windows.h"
 
@@ -354,6 +355,27 @@ std::string FolderOf(const std::string& path) {
 std::string_view FileNameOf(std::string_view path) {
   const std::size_t separator = path.find_last_of("\\/:");
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::string UserDataFolder() {
+  constexpr wchar_t kVariable[] = L"LOCALAPPDATA";
+  std::wstring folder(MAX_PATH, L'\0');
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length =
+        GetEnvironmentVariableW(kVariable, folder.data(), static_cast<DWORD>(folder.size()));
+    if (length == 0) {
+      if (GetLastError() != ERROR_ENVVAR_NOT_FOUND && GetLastError() != ERROR_SUCCESS) {
+        ThrowLastError();
+      }
+      throw Error("The folder for your programs' data is not known: LOCALAPPDATA is not set");
+    }
+    if (length < folder.size()) {
+      folder.resize(length);
+      return Utf8(folder);
+    }
+    folder.resize(length);  // the size needed, terminating zero included
+  }
 }
 
 }  // namespace adif2tabulon::files

@@ -9,8 +9,10 @@
 
 #include "conversion/errors.h"
 #include "files/files.h"
+#include "following/wsjtx_log.h"
 #include "reading/adif_reader.h"
 #include "window/display_text.h"
+#include "window/form_layout.h"
 #include "window/record_feed.h"
 #include "window/record_slices.h"
 #include "writing/output_writers.h"
@@ -75,6 +77,30 @@ class Busy {
   bool& converting_;
 };
 
+// Sets a flag for as long as it lives, and puts it back as it was.
+class Raised {
+ public:
+  explicit Raised(bool& flag) : flag_(flag), before_(std::exchange(flag, true)) {}
+  ~Raised() { flag_ = before_; }
+  Raised(const Raised&) = delete;
+  Raised& operator=(const Raised&) = delete;
+
+ private:
+  bool& flag_;
+  bool before_;
+};
+
+// The form's caption while it follows `files`: their names after the form's own caption.
+std::u16string FollowingCaption(const std::vector<std::string>& files) {
+  std::u16string caption(layout::kFormCaption);
+  caption += u" \u2014 following ";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i != 0) caption += u", ";
+    AppendForDisplay(files::FileNameOf(files[i]), caption);
+  }
+  return caption;
+}
+
 // Whether the program was started in its own folder, `programFolder`. A folder the system cannot
 // tell about is not taken for the program's: the logs then go to the current folder, as after
 // any other start.
@@ -103,13 +129,25 @@ std::optional<std::uint64_t> SizeOfLog(const std::string& path) {
 
 }  // namespace
 
-void WindowLogic::StartWith(const std::vector<std::string>& files,
+WindowLogic::~WindowLogic() = default;
+
+void WindowLogic::StartWith(const std::vector<std::string>& arguments,
                             const std::string& programFolder) {
   Guarded([&] {
+    std::vector<std::string> files = arguments;
+    const bool follow = !files.empty() && files.front() == kFollowArgument;
+    if (follow) {
+      files.erase(files.begin());
+      if (files.empty()) files.push_back(WsjtxLogPath());
+    }
     // Absolute now: each conversion makes its file's folder the current one.
     for (const std::string& file : files) startFiles_.push_back(files::AbsolutePath(file));
     if (!startFiles_.empty() && StartedIn(programFolder)) {
       workFolder_ = files::FolderOf(startFiles_.front());
+    }
+    if (follow) {
+      followFiles_ = startFiles_;
+      controls_.SetCaption(FollowingCaption(startFiles_));
     }
   });
 }
@@ -117,7 +155,64 @@ void WindowLogic::StartWith(const std::vector<std::string>& files,
 void WindowLogic::ConvertStartFiles() {
   const std::vector<std::string> files = std::move(startFiles_);
   startFiles_.clear();
-  if (!files.empty()) ConvertDropped(files);
+  if (files.empty()) return;
+  if (!followFiles_) {
+    ConvertDropped(files);
+    return;
+  }
+  Guarded([&] {
+    if (!runState_) CreateRunState();
+    // The first look converts each log as it stands, as a drop would.
+    followed_ = std::make_unique<FollowedLogs>(files, *runState_);
+  });
+}
+
+void WindowLogic::FollowTick(std::chrono::steady_clock::time_point now) {
+  if (!followed_ || converting_ || handling_ || followTicking_) return;
+  const Raised ticking(followTicking_);
+  Guarded([&] {
+    if (followed_->Looking()) {
+      if (!followed_->LookEnded(std::chrono::milliseconds(0))) return;
+      ShowFollowedLook(followed_->TakeLook());
+    }
+    if (now >= nextLook_) {
+      nextLook_ = now + kFollowInterval;
+      followed_->StartLook(controls_.WsjtxFormatTicked(), controls_.RecordBoxLineBreak());
+    }
+  });
+}
+
+void WindowLogic::FinishFollowLook() {
+  if (!followed_ || !followed_->Looking()) return;
+  const Raised ticking(followTicking_);
+  while (!followed_->LookEnded(kLongestUnanswered)) controls_.HandleMessagesWhileBusy();
+  ShowFollowedLook(followed_->TakeLook());
+}
+
+void WindowLogic::ShowFollowedLook(const FollowedLook& look) {
+  look.paths.PassTo(controls_);
+  if (!look.records.empty()) {
+    // No conversion starts while the records go into the box.
+    const Raised showing(converting_);
+    const bool addedToShown = recordsShown_;
+    const std::u16string lineBreak(controls_.RecordBoxLineBreak());
+    RecordSlices slices;
+    ShowInSlices(addedToShown ? lineBreak + look.records : look.records, slices, controls_);
+    recordsShown_ = true;
+    if (addedToShown) {
+      controls_.ShowLastRecord();
+    } else {
+      controls_.RecordBoxFilled();
+    }
+  }
+  if (!look.failures.empty()) {
+    std::string text;
+    for (const std::string& failure : look.failures) {
+      if (!text.empty()) text += "\n\n";
+      text += failure;
+    }
+    errorBox_.Show(kApplicationTitle, ForDisplay(text));
+  }
 }
 
 void WindowLogic::Activated() {
@@ -130,6 +225,7 @@ void WindowLogic::CreateRunState() {
 
 void WindowLogic::ChooseAndConvert() {
   if (converting_) return;
+  const Raised handling(handling_);
   Guarded([this] {
     const auto chosen = openDialog_.Execute(files::CurrentFolder());
     if (chosen) Convert(*chosen);
@@ -138,6 +234,7 @@ void WindowLogic::ChooseAndConvert() {
 
 void WindowLogic::ConvertDropped(const std::vector<std::string>& files) {
   if (converting_) return;
+  const Raised handling(handling_);
   Guarded([&] {
     for (const std::string& file : files) {
       try {
@@ -163,6 +260,8 @@ void WindowLogic::Convert(const std::string& path) {
   }
   controls_.RepaintNow();
   const Busy busy(controls_, converting_);
+  // The run is the look's until it is over.
+  FinishFollowLook();
   LoadShowingRecords(path);
   SaveOutputFiles(*runState_, controls_);
 }
@@ -170,6 +269,7 @@ void WindowLogic::Convert(const std::string& path) {
 void WindowLogic::LoadShowingRecords(const std::string& path) {
   // Cleared before the file is opened: a file that cannot be read leaves the box empty.
   controls_.ClearRecordBox();
+  recordsShown_ = false;
   // A record is shorter than the contact it comes from in a log as loggers write them.
   if (const auto logSize = SizeOfLog(path)) controls_.ExpectRecordText(*logSize);
   RecordFeed feed(controls_.RecordBoxLineBreak());
@@ -190,12 +290,14 @@ void WindowLogic::LoadShowingRecords(const std::string& path) {
       const auto batch = feed.NextBatch();
       if (!batch) break;
       ShowInSlices(*batch, slices, controls_);
+      recordsShown_ = true;
     }
   }
   if (failure) {
     // Nothing of a file that fails goes into the logs, so none of its records stay shown beside
     // the paths of the logs as they are.
     controls_.ClearRecordBox();
+    recordsShown_ = false;
     std::rethrow_exception(failure);
   }
   controls_.RecordBoxFilled();

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTextCursor>
+#include <QTimer>
+#include <chrono>
 
 #include "window/display_text.h"
 #include "window/form_layout.h"
@@ -162,10 +164,16 @@ std::vector<std::pair<QWidget*, QString>> TForm1::Captions() const {
           {Label2, Label2->text()}};
 }
 
-void TForm1::StartWith(const QStringList& files) {
-  std::vector<std::string> paths;
-  for (const QString& file : files) paths.push_back(FileSystemBytes(file));
-  logic_.StartWith(paths, FileSystemBytes(QCoreApplication::applicationDirPath()));
+void TForm1::StartWith(const QStringList& arguments) {
+  std::vector<std::string> given;
+  for (const QString& argument : arguments) given.push_back(FileSystemBytes(argument));
+  logic_.StartWith(given, FileSystemBytes(QCoreApplication::applicationDirPath()));
+  if (logic_.Following() && followTimer_ == nullptr) {
+    followTimer_ = new QTimer(this);
+    connect(followTimer_, &QTimer::timeout, this,
+            [this] { logic_.FollowTick(std::chrono::steady_clock::now()); });
+    followTimer_->start(kFollowTick);
+  }
 }
 
 bool TForm1::event(QEvent* event) {
@@ -210,6 +218,13 @@ void TForm1::RecordBoxFilled() {
   // The caret at the first record, where Tab into the box finds it, and the box shown from there.
   Memo1->moveCursor(QTextCursor::Start);
 }
+
+void TForm1::ShowLastRecord() {
+  Memo1->moveCursor(QTextCursor::End);
+  Memo1->moveCursor(QTextCursor::StartOfLine);
+}
+
+void TForm1::SetCaption(std::u16string_view caption) { setWindowTitle(ToQString(caption)); }
 
 void TForm1::RepaintNow() {
   // The closed dialog's area is painted again before the window stops answering for the

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 namespace adif2tabulon {
 
@@ -41,8 +42,9 @@ class TForm1 : public QWidget, public WindowControls {
   QLabel* Label2;
   std::unique_ptr<OpenDialog> OpenDialog1;
 
-  // Files the program was given, converted once the window has first been activated.
-  void StartWith(const QStringList& files);
+  // What the program was given: files, converted once the window has first been activated, or
+  // "--follow" and the files it follows from then on.
+  void StartWith(const QStringList& arguments);
 
   // Creates the run state; the window calls it on its first activation only.
   void FormActivate();
@@ -68,6 +70,8 @@ class TForm1 : public QWidget, public WindowControls {
   void ClearRecordBox() override;
   void AppendToRecordBox(std::u16string_view text) override;
   void RecordBoxFilled() override;
+  void ShowLastRecord() override;
+  void SetCaption(std::u16string_view caption) override;
   void RepaintNow() override;
   void HandleMessagesWhileBusy() override;
   void ShowBusyCursor() override;
@@ -87,6 +91,7 @@ class TForm1 : public QWidget, public WindowControls {
   void PlaceOnScreen();
 
   std::unique_ptr<ErrorBox> errorBox_;
+  QTimer* followTimer_ = nullptr;
   WindowLogic logic_;
   std::array<QWidget*, layout::kControls.size()> controls_{};  // by name
   Scale scale_;

@@ -1,4 +1,5 @@
-// adif2tabulon: the window program. Files given as arguments are converted as if dropped on it.
+// adif2tabulon: the window program. Files given as arguments are converted as if dropped on it;
+// after --follow, they are followed.
 
 #include <QApplication>
 
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(adif2tabulon::ToQString(adif2tabulon::kApplicationTitle));
   QApplication::setDesktopFileName("adif2tabulon");
   adif2tabulon::TForm1 form;
-  // Logs handed over by a file manager's "Open with" or on the command line.
+  // Logs handed over by a file manager's "Open with" or on the command line, or --follow.
   form.StartWith(QCoreApplication::arguments().mid(1));
   form.show();
   return QApplication::exec();

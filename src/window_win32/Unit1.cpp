@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -30,6 +31,8 @@ constexpr int kFontHeight = -11;  // "MS Sans Serif" 8 point at 96 dots per inch
 
 // Posted on activation: converts the files the program was given.
 constexpr UINT kConvertStartFiles = WM_APP + 1;
+// The timer that looks at the followed logs.
+constexpr UINT_PTR kFollowTimer = 1;
 
 // Each control's identifier, as its WM_COMMAND messages carry it.
 int IdOf(layout::Name name) { return 101 + static_cast<int>(name); }
@@ -308,8 +311,13 @@ void TForm1::ClipEdit1UnderEdit2() {
   }
 }
 
-void TForm1::StartWith(const std::vector<std::string>& files, const std::string& programFolder) {
-  logic_.StartWith(files, programFolder);
+void TForm1::StartWith(const std::vector<std::string>& arguments,
+                       const std::string& programFolder) {
+  logic_.StartWith(arguments, programFolder);
+  if (logic_.Following() &&
+      SetTimer(Handle, kFollowTimer, static_cast<UINT>(kFollowTick.count()), nullptr) == 0) {
+    ThrowLastError("The followed logs could not be looked at");
+  }
 }
 
 void TForm1::FormActivate() { logic_.Activated(); }
@@ -346,6 +354,12 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kConvertStartFiles:
       logic_.ConvertStartFiles();
       return 0;
+    case WM_TIMER:
+      if (wParam == kFollowTimer) {
+        logic_.FollowTick(std::chrono::steady_clock::now());
+        return 0;
+      }
+      break;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK:  // Enter, from the dialog keyboard handling
@@ -432,6 +446,14 @@ void TForm1::ExpectRecordText(std::uintmax_t characters) { recordBox_.ExpectText
 void TForm1::AppendToRecordBox(std::u16string_view text) { recordBox_.Append(text); }
 
 void TForm1::RecordBoxFilled() { recordBox_.Filled(); }
+
+void TForm1::ShowLastRecord() { recordBox_.ShowLast(); }
+
+void TForm1::SetCaption(std::u16string_view caption) {
+  if (!SetWindowTextW(Handle, AsWide(caption).c_str())) {
+    ThrowLastError("The caption could not be set");
+  }
+}
 
 void TForm1::RepaintNow() {
   RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -40,9 +40,10 @@ class TForm1 : public WindowControls {
   HWND Label2 = nullptr;
   std::unique_ptr<OpenDialog> OpenDialog1;
 
-  // Files the program was given (UTF-8), converted once the window has first been activated;
-  // `programFolder` is where the program's own file lies.
-  void StartWith(const std::vector<std::string>& files, const std::string& programFolder);
+  // What the program was given (UTF-8): files, converted once the window has first been
+  // activated, or "--follow" and the files it follows from then on; `programFolder` is where the
+  // program's own file lies.
+  void StartWith(const std::vector<std::string>& arguments, const std::string& programFolder);
 
   // Creates the run state; the window calls it on its first activation only.
   void FormActivate();
@@ -71,6 +72,8 @@ class TForm1 : public WindowControls {
   void ExpectRecordText(std::uintmax_t characters) override;
   void AppendToRecordBox(std::u16string_view text) override;
   void RecordBoxFilled() override;
+  void ShowLastRecord() override;
+  void SetCaption(std::u16string_view caption) override;
   void RepaintNow() override;
   void HandleMessagesWhileBusy() override;
   void ShowBusyCursor() override;

@@ -19,9 +19,9 @@
 namespace adif2tabulon {
 namespace {
 
-// Logs dropped on the program's icon or its shortcut, or sent to it from Explorer: the
-// arguments after the program's own name.
-std::vector<std::string> FilesGiven() {
+// Logs dropped on the program's icon or its shortcut, or sent to it from Explorer, or
+// "--follow" and the logs to follow: the arguments after the program's own name.
+std::vector<std::string> ArgumentsGiven() {
   std::vector<std::string> arguments = files::CommandLineArguments();
   if (!arguments.empty()) arguments.erase(arguments.begin());
   return arguments;
@@ -68,7 +68,7 @@ int RunWindowProgram(int show) {
                                         ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     TForm1 form;
-    form.StartWith(FilesGiven(), ProgramFolder());
+    form.StartWith(ArgumentsGiven(), ProgramFolder());
     ShowWindow(form.Handle, show);
     return RunMessageLoop(form);
   } catch (...) {

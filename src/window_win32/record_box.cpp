@@ -63,6 +63,14 @@ void RecordBoxFill::Filled() {
   RedrawScrollBars();  // as they are at the end, not as last drawn
 }
 
+void RecordBoxFill::ShowLast() {
+  const auto lastLine = SendMessageW(box_, EM_GETLINECOUNT, 0, 0) - 1;
+  const auto lastLineStart = SendMessageW(box_, EM_LINEINDEX, lastLine, 0);
+  SendMessageW(box_, EM_SETSEL, lastLineStart, lastLineStart);
+  SendMessageW(box_, EM_SCROLLCARET, 0, 0);
+  RedrawWindow(box_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
 int RecordBoxFill::LinesShown() const {
   RECT client{};
   GetClientRect(box_, &client);

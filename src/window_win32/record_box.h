@@ -25,6 +25,8 @@ class RecordBoxFill {
   void Append(std::u16string_view text);
   // The last records are in: the box is shown from its first.
   void Filled();
+  // Records were added to those shown: the box is shown down to its last.
+  void ShowLast();
 
  private:
   // How many lines of records the box shows at once, the last perhaps in part.
