@@ -14,13 +14,16 @@
 #endif
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "following/wsjtx_log.h"
 #include "support/process.h"
 #include "support/temporary_folder.h"
 
@@ -51,9 +54,24 @@ std::size_t LinesIn(const fs::path& file) {
   return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
+// Sets the environment variable `name` to `value` for this process and those it starts, or
+// removes it.
+void SetVariable(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+  SetEnvironmentVariableW(files::Utf16(name).c_str(),
+                          value ? files::Utf16(*value).c_str() : nullptr);
+#else
+  if (value) {
+    setenv(name, value->c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
+}
+
 #ifdef _WIN32
 // The follower, started in `folder` with its standard error going to a file there, in a process
-// group of its own, so that Ctrl+Break reaches it alone.
+// group of its own, so that Ctrl+Break reaches it alone. Without `log` it follows WSJT-X's own.
 class Follower {
  public:
   Follower(const fs::path& folder, const std::string& log) : errorFile_(folder / "stderr.txt") {
@@ -68,6 +86,7 @@ class Follower {
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     std::wstring command = L"\"" + files::Utf16(ADIF2TABULON_CLI) +
                            L"\" --follow --wsjtx --output-dir out " + files::Utf16(log);
+    if (log.empty()) command.pop_back();
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP,
                         nullptr, folder.wstring().c_str(), &startup, &process_)) {
       process_ = {};
@@ -99,7 +118,8 @@ class Follower {
   PROCESS_INFORMATION process_{};
 };
 #else
-// The follower, started in `folder` with its standard error going to a file there.
+// The follower, started in `folder` with its standard error going to a file there. Without
+// `log` it follows WSJT-X's own.
 class Follower {
  public:
   Follower(const fs::path& folder, const std::string& log) : errorFile_(folder / "stderr.txt") {
@@ -111,8 +131,13 @@ class Follower {
           chdir(folder.c_str()) != 0) {
         _exit(126);
       }
-      execl(ADIF2TABULON_CLI, ADIF2TABULON_CLI, "--follow", "--wsjtx", "--output-dir", "out",
-            log.c_str(), static_cast<char*>(nullptr));
+      if (log.empty()) {
+        execl(ADIF2TABULON_CLI, ADIF2TABULON_CLI, "--follow", "--wsjtx", "--output-dir", "out",
+              static_cast<char*>(nullptr));
+      } else {
+        execl(ADIF2TABULON_CLI, ADIF2TABULON_CLI, "--follow", "--wsjtx", "--output-dir", "out",
+              log.c_str(), static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
   }
@@ -228,6 +253,58 @@ TEST(Follow, ASignalDuringAWriteEndsAfterItWithNothingHalfWritten) {
               ReadBytes(folder.Path() / "plain" / "Tabulon_local_log Q2BBB.csv"));
   }
 #endif
+}
+
+// Where WSJT-X keeps its log, by what the environment says.
+TEST(WsjtxLog, LiesInTheUsersDataFolder) {
+#ifdef _WIN32
+  SetVariable("LOCALAPPDATA", R"(C:\Users\Operator\AppData\Local)");
+  EXPECT_EQ(WsjtxLogPath(), R"(C:\Users\Operator\AppData\Local\WSJT-X\wsjtx_log.adi)");
+#else
+  const std::optional<std::string> home = std::getenv("HOME");
+  const std::optional<std::string> dataHome =
+      std::getenv("XDG_DATA_HOME") ? std::optional<std::string>(std::getenv("XDG_DATA_HOME"))
+                                   : std::nullopt;
+  SetVariable("HOME", "/home/operator");
+  const struct {
+    std::optional<std::string> dataHome;
+    std::string log;
+  } cases[] = {
+      {std::nullopt, "/home/operator/.local/share/WSJT-X/wsjtx_log.adi"},
+      {"/data", "/data/WSJT-X/wsjtx_log.adi"},
+      // Relative paths there are ignored.
+      {"data", "/home/operator/.local/share/WSJT-X/wsjtx_log.adi"},
+  };
+  for (const auto& each : cases) {
+    SetVariable("XDG_DATA_HOME", each.dataHome);
+    EXPECT_EQ(WsjtxLogPath(), each.log) << each.dataHome.value_or("(not set)");
+  }
+  SetVariable("HOME", home);
+  SetVariable("XDG_DATA_HOME", dataHome);
+#endif
+}
+
+TEST(Follow, WithoutAFileFollowsWsjtxOwnLog) {
+  TemporaryFolder folder;
+  fs::create_directory(folder.Path() / "out");
+  fs::create_directories(folder.Path() / "data" / "WSJT-X");
+  const fs::path log = folder.Path() / "data" / "WSJT-X" / "wsjtx_log.adi";
+  Append(log, "WSJT-X ADIF Export<eoh>\r\n" + Contact(1));
+#ifdef _WIN32
+  const char* variable = "LOCALAPPDATA";
+#else
+  const char* variable = "XDG_DATA_HOME";
+#endif
+  const char* before = std::getenv(variable);
+  const std::optional<std::string> kept =
+      before ? std::optional<std::string>(before) : std::nullopt;
+  SetVariable(variable, testing::Utf8(folder.Path() / "data"));
+  Follower follower(folder.Path(), "");
+  SetVariable(variable, kept);
+  const fs::path csv = folder.Path() / "out" / "Tabulon_local_log Q2BBB.csv";
+  ASSERT_TRUE(WaitForLines(csv, 1, 10s)) << follower.Errors();
+  Append(log, Contact(2));
+  ASSERT_TRUE(WaitForLines(csv, 2, 10s)) << follower.Errors();
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <utility>
 
@@ -42,12 +44,14 @@ class StandInControls : public WindowControls {
   }
   void AppendToRecordBox(std::u16string_view text) override {
     recordBox += text;
-    if (events.back() != "append") events.push_back("append");
+    if (events.empty() || events.back() != "append") events.push_back("append");
     slices.emplace_back(text);
     answeredBeforeSlice.push_back(answeredSinceSlice);
     answeredSinceSlice = false;
   }
   void RecordBoxFilled() override { events.push_back("filled"); }
+  void ShowLastRecord() override { events.push_back("last"); }
+  void SetCaption(std::u16string_view text) override { caption = text; }
   void RepaintNow() override { events.push_back("repaint"); }
   void ShowBusyCursor() override { events.push_back("busy"); }
   void RestoreCursor() override { events.push_back("idle"); }
@@ -75,6 +79,7 @@ class StandInControls : public WindowControls {
   std::string wsjtxPath;
   bool wsjtxTicked = false;
   bool wsjtxPathShown = false;
+  std::u16string caption;
   Names events;
 };
 
@@ -316,6 +321,121 @@ TEST_F(StartFilesTest, StartedInItsOwnFolderWithoutFilesTheProgramWritesThere) {
   Start({}, startedIn.Path());
   EXPECT_EQ(logic.CurrentRunState()->WorkFolder, (startedIn.Path() / "").string());
   EXPECT_EQ(errorBox.texts, Texts{});
+}
+
+// A window started with --follow on a log another program appends to; its timer is driven by
+// hand with a clock of its own, one look at each tick.
+class FollowingTest : public StartFilesTest {
+ protected:
+  static std::string Contact(int number, std::string_view call = "K1") {
+    const std::string text = std::string(call) + std::to_string(number);
+    return "<call:" + std::to_string(text.size()) + ">" + text +
+           " <qso_date:8>20240102 <time_on:4>1200 <station_callsign:5>Q2BBB <eor>\r\n";
+  }
+  static constexpr char kHeader[] = "WSJT-X ADIF Export<eoh>\r\n";
+  static constexpr char kBadRecord[] = "<call:2x>K1 <qso_date:8>20240102 <eor>\r\n";
+
+  void Write(const std::string& bytes) const {
+    std::ofstream(followed, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  void Append(const std::string& bytes) const {
+    std::ofstream(followed, std::ios::binary | std::ios::app) << bytes;
+  }
+  // One tick of the window's timer when a look is due, and the look taken in.
+  void Look() {
+    clock += kFollowInterval;
+    logic.FollowTick(clock);
+    logic.FinishFollowLook();
+  }
+  std::string Csv() const { return ReadBytes(startedIn.Path() / "Tabulon_local_log Q2BBB.csv"); }
+  // The record box's records as the CSV log holds them.
+  std::string BoxAsCsv() const {
+    std::string records(controls.recordBox.begin(), controls.recordBox.end());
+    return records.empty() ? records : records + "\r\n";
+  }
+
+  std::filesystem::path followed = logs.Path() / "wsjtx_log.adi";
+  std::chrono::steady_clock::time_point clock{};
+};
+
+TEST_F(FollowingTest, NewContactsGoToTheEndOfTheRecordBoxAndIntoBothLogsAfterEachChange) {
+  Write(kHeader + Contact(1) + Contact(2));
+  TemporaryFolder programFolder;
+  Start({"--follow", followed.string()}, programFolder.Path());
+  EXPECT_EQ(controls.caption,
+            u"ADIF to Tabulon Log File Conversion \u2014 following wsjtx_log.adi");
+
+  // One change of the log, what the box shows after it and how many errors were shown so far.
+  struct Event {
+    const char* what;
+    std::function<void()> change;
+    std::size_t recordsShown;
+    std::size_t errorsShown;
+  };
+  const std::string cut = Contact(4);
+  const std::vector<Event> events{
+      {"the log as it stands", [] {}, 2, 0},
+      {"appended records", [&] { Append(Contact(3)); }, 3, 0},
+      {"a record in two pieces: the first", [&] { Append(cut.substr(0, 20)); }, 3, 0},
+      {"a record in two pieces: the second", [&] { Append(cut.substr(20)); }, 4, 0},
+      {"a rewrite keeping the last part",
+       [&] { Write(kHeader + Contact(3) + Contact(4) + Contact(5)); }, 5, 0},
+      {"a bad record", [&] { Append(kBadRecord); }, 5, 1},
+      {"nothing new", [] {}, 5, 1},
+      {"a record after the bad one", [&] { Append(Contact(6)); }, 5, 1},
+      {"the bad record mended", [&] { Write(kHeader + Contact(5) + Contact(7) + Contact(6)); }, 7,
+       1},
+      {"the log removed", [&] { std::filesystem::remove(followed); }, 7, 1},
+      {"the log made again", [&] { Write(kHeader + Contact(8)); }, 8, 1},
+  };
+  for (const Event& event : events) {
+    event.change();
+    // The option counts at each write.
+    controls.wsjtxTicked = event.recordsShown >= 5;
+    Look();
+    SCOPED_TRACE(event.what);
+    EXPECT_EQ(StandInControls::Records(controls.recordBox), event.recordsShown);
+    EXPECT_EQ(errorBox.texts.size(), event.errorsShown);
+    EXPECT_EQ(Csv(), BoxAsCsv());
+    EXPECT_EQ(controls.csvPath, (startedIn.Path() / "Tabulon_local_log Q2BBB.csv").string());
+  }
+  EXPECT_EQ(errorBox.texts, Texts{u"'2x' is not a valid integer value.\nLine 5 of wsjtx_log.adi"});
+  EXPECT_TRUE(controls.wsjtxPathShown);
+  const std::string wsjtx = ReadBytes(startedIn.Path() / "Q2BBB WSJTX.LOG");
+  EXPECT_EQ(std::ranges::count(wsjtx, '\n'), 8);
+  // The first records show from the first, later ones at the end.
+  EXPECT_EQ(std::ranges::count(controls.events, "filled"), 1);
+  EXPECT_EQ(controls.events.back(), "last");
+}
+
+TEST_F(FollowingTest, DroppedFilesGoIntoTheSameRunWhileTheLogIsFollowed) {
+  Write(kHeader + Contact(1));
+  TemporaryFolder programFolder;
+  Start({"--follow", followed.string()}, programFolder.Path());
+  Look();
+  logic.ConvertDropped({Fixture("one-record-per-line.adi")});
+  Append(Contact(2));
+  Look();
+  EXPECT_EQ(errorBox.texts, Texts{});
+  // The box shows the dropped file, then what the followed log brought since.
+  EXPECT_EQ(StandInControls::Records(controls.recordBox), 2u);
+  EXPECT_TRUE(controls.recordBox.ends_with(u"K12,,,,,,,,Q2BBB,,,,"));
+  EXPECT_EQ(logic.CurrentRunState()->ConvertedLines.size(), 3u);
+  EXPECT_EQ(std::ranges::count(Csv(), '\n'), 3);
+}
+
+TEST_F(FollowingTest, ClosingTheWindowDuringALookEndsAfterItsWrite) {
+  Write(kHeader + Contact(1) + Contact(2));
+  {
+    WindowLogic closing{controls, openDialog, errorBox};
+    TemporaryFolder programFolder;
+    closing.StartWith({"--follow", followed.string()}, programFolder.Path().string());
+    closing.Activated();
+    closing.ConvertStartFiles();
+    closing.FollowTick(clock);
+  }
+  EXPECT_EQ(std::ranges::count(Csv(), '\n'), 2);
+  EXPECT_EQ(startedIn.FileNames(), Names{"Tabulon_local_log Q2BBB.csv"});
 }
 
 }  // namespace
