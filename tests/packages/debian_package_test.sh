@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the .deb from a build folder, checks what it installs and depends on, and has lintian
-# check it: any error or warning fails.
+# check it: any error or warning fails. The desktop entry must validate and offer following
+# WSJT-X's log as an action.
 # Usage: package_test.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
@@ -35,6 +36,10 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/adif2tabulon.desktop"
+# The desktop's menu offers following WSJT-X's log as an action of the entry.
+sed -n '/^\[Desktop Action follow-wsjtx-log\]$/,/^\[/p' \
+  "$work/root/usr/share/applications/adif2tabulon.desktop" | grep -qx 'Exec=adif2tabulon --follow' ||
+  { echo "FAIL: the desktop entry has no action that follows WSJT-X's log"; exit 1; }
 # What software centres show; offline, so the screenshot's address is not fetched.
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.adif2tabulon.metainfo.xml"
 grep -q "^License: Expat$" "$work/root/usr/share/doc/adif2tabulon/copyright" ||

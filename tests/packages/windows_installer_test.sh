@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows installer from a Windows build folder and tries it under Wine as a user
-# would, silently: install, find both programs, the Start-menu shortcut and the entry in the
-# installed programs, convert a log with the installed command line, uninstall, and find
-# nothing of it left.
+# would, silently: install, find both programs, the Start-menu shortcuts (the program's own and
+# the one that follows WSJT-X's log) and the entry in the installed programs, convert a log with
+# the installed command line, uninstall, and find nothing of it left.
 # Usage: windows_installer_test.sh BUILD_FOLDER FIXTURES_FOLDER
 set -euo pipefail
 build=$1 fixtures=$2
@@ -42,6 +42,13 @@ shortcut=$(find "$drive_c" -name 'ADIF to Tabulon File Converter.lnk' -path '*St
 # Started from the shortcut, the program writes its logs where every user may write.
 link_texts=$(strings -a -el "$shortcut")
 grep -qix 'C:\\users\\Public\\Documents' <<<"$link_texts" || fail "the shortcut holds: $link_texts"
+# Beside it, the entry that starts the window following WSJT-X's log, in the same place.
+follow_shortcut="$(dirname "$shortcut")/Follow WSJT-X log.lnk"
+[ -f "$follow_shortcut" ] || fail "no Start-menu shortcut to follow WSJT-X's log beside $shortcut"
+follow_texts=$(strings -a -el "$follow_shortcut")
+grep -qx -- '--follow' <<<"$follow_texts" || fail "the follow shortcut holds: $follow_texts"
+grep -qix 'C:\\users\\Public\\Documents' <<<"$follow_texts" ||
+  fail "the follow shortcut holds: $follow_texts"
 entry=$(wine reg query "$uninstall_key" /v DisplayName)
 grep -q 'ADIF to Tabulon File Converter' <<<"$entry" || fail "no entry in the installed programs"
 
