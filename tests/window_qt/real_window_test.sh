@@ -2,11 +2,14 @@
 # Starts the real adif2tabulon on a virtual X display, finds its window by its caption, checks
 # that it opened at its design position with the design's proportions, no smaller than designed
 # and wholly on the screen, presses "Exit" and expects the program to end cleanly without
-# writing anything.
-# Usage: real_window_test.sh PROGRAM [SCREENSHOT.png]
+# writing anything. Then a log given as argument, and last `--follow` without a file: WSJT-X's
+# own log under HOME, appended to while the window follows it; after each append its logs must
+# equal CLI's plain conversion of the log so far.
+# Usage: real_window_test.sh PROGRAM CLI [SCREENSHOT.png]
 set -euo pipefail
 program=$1
-screenshot=${2:-}
+cli=$2
+screenshot=${3:-}
 
 for tool in Xvfb xdotool xwininfo; do
   if ! command -v "$tool" >/dev/null; then
@@ -97,5 +100,53 @@ kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
+# Started with --follow and no file, the window follows WSJT-X's own log where WSJT-X keeps it,
+# names it in its caption, and takes each contact appended to it, with the option counting at
+# each write.
+home="$work/home"
+wsjtx_log="$home/.local/share/WSJT-X/wsjtx_log.adi"
+mkdir -p "$(dirname "$wsjtx_log")" "$work/following" "$work/plain"
+contact() {
+  printf '<call:6>Q1A%03d <qso_date:8>20240102 <time_on:6>12%04d <mode:3>FT8 ' "$1" "$1"
+  printf '<station_callsign:5>Q2BBB <eor>\r\n'
+}
+{ printf 'WSJT-X ADIF Export<eoh>\r\n'; contact 1; contact 2; } >"$wsjtx_log"
+(cd "$work/following" && HOME="$home" && unset XDG_DATA_HOME && export HOME &&
+  exec "$program" --follow) >"$work/app-following.log" 2>&1 &
+app_pid=$!
+caption='ADIF to Tabulon Log File Conversion — following wsjtx_log.adi'
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
+[ -n "$window" ] || { echo "FAIL: no window with the caption \"$caption\" appeared"; exit 1; }
+xdotool windowfocus "$window"
+csv="$work/following/Tabulon_local_log Q2BBB.csv"
+# Waits until the followed logs equal the command line's of the log as it stands.
+same_as_plain() {
+  rm -f "$work/plain/"*
+  "$cli" --output-dir "$work/plain" "$wsjtx_log" >/dev/null 2>&1
+  for _ in $(seq 100); do
+    cmp -s "$csv" "$work/plain/Tabulon_local_log Q2BBB.csv" && return 0
+    sleep 0.1
+  done
+  echo "FAIL: following $1, the CSV log differs from a plain conversion"
+  diff "$csv" "$work/plain/Tabulon_local_log Q2BBB.csv" | head -n 5
+  cat "$work/app-following.log"
+  exit 1
+}
+same_as_plain "the log as it stood"
+for number in 3 4 5; do
+  contact "$number" >>"$wsjtx_log"
+  same_as_plain "contact $number"
+done
+# A contact written in two pieces is taken once whole.
+piece=$(contact 6)
+printf '%s' "${piece:0:30}" >>"$wsjtx_log"
+sleep 1.5
+printf '%s\r\n' "${piece:30}" >>"$wsjtx_log"
+same_as_plain "a contact written in two pieces"
+kill -0 "$app_pid" 2>/dev/null || { echo "FAIL: the following window ended"; exit 1; }
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
 echo "PASS: window shown at $left,$top as ${width}x${height} and closed by Exit;" \
-  "a log given as argument converted"
+  "a log given as argument converted; WSJT-X's own log followed with its name in the caption"
