@@ -195,6 +195,8 @@ void WindowLogic::ShowFollowedLook(const FollowedLook& look) {
     // No conversion starts while the records go into the box.
     const Raised showing(converting_);
     const bool addedToShown = recordsShown_;
+    // A first look may bring a whole log: the box takes room for it at once, as for a drop.
+    if (!addedToShown) controls_.ExpectRecordText(look.records.size());
     const std::u16string lineBreak(controls_.RecordBoxLineBreak());
     RecordSlices slices;
     ShowInSlices(addedToShown ? lineBreak + look.records : look.records, slices, controls_);

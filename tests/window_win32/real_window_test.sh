@@ -5,8 +5,11 @@
 # the Linux command line's byte for byte. Screenshots of each step go to SHOTS. Wine runs in
 # English (cmake/wine-prefix.sh), so the file dialog is "Open". Every failure says why on
 # standard error, with the windows shown and SHOTS/failure.png.
-# Last, a log of 20,000 contacts given as argument: the window must keep answering, watched by
-# WATCH.exe, and show the busy cursor.
+# Then a log of 20,000 contacts given as argument: the window must keep answering, watched by
+# WATCH.exe, and show the busy cursor. Last, `--follow` without a file: WSJT-X's own log of
+# 20,000 contacts under %LOCALAPPDATA%, appended to while the window follows it; the caption
+# names it, after each append the logs equal the Linux command line's of the log so far, and the
+# window answers throughout.
 # Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe WATCH.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX
 #        SHOTS
 set -euo pipefail
@@ -19,6 +22,8 @@ done
 
 work=$(mktemp -d)
 app_pid=""
+watch_pid=""
+wsjtx_folder=""
 failure_reported=""
 wine_session_shots=$shots
 cleanup() {
@@ -32,6 +37,8 @@ cleanup() {
     cat "$work/app.log" >&2
   fi
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null
+  [ -n "$wsjtx_folder" ] && rm -rf "$wsjtx_folder"
   stop_wine_session
   rm -rf "$work"
 }
@@ -173,6 +180,61 @@ click 468 16
 wait "$app_pid" || fail "the program given a large log ended with status $?"
 app_pid=""
 
+# Started with --follow and no file, the window follows WSJT-X's own log where WSJT-X keeps it.
+local_app_data=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' </dev/null | tr -d '\r')")
+[ -d "$local_app_data" ] || fail "%LOCALAPPDATA% is not a folder: $local_app_data"
+wsjtx_folder="$local_app_data/WSJT-X"
+mkdir -p "$wsjtx_folder" "$work/following" "$work/plain"
+wsjtx_log="$wsjtx_folder/wsjtx_log.adi"
+write_generated_log "$wsjtx_log" 20000
+(cd "$work/following" && exec wine "$exe" --follow) >"$work/app.log" 2>&1 &
+app_pid=$!
+following_caption="$form_caption — following wsjtx_log.adi"
+done_file="$work/following/done"
+wine "$watch" "$following_caption" "$(windows_path "$work/following")\\done" 3000 \
+  </dev/null >"$work/watch.log" 2>&1 &
+watch_pid=$!
+form=$(wait_for_window "$following_caption")
+csv="$work/following/Tabulon_local_log Q2BBB.csv"
+# Waits until the followed logs equal the Linux command line's of the log as it stands.
+same_as_plain() {
+  local _
+  rm -f "$work/plain/"*
+  "$host_cli" --wsjtx --output-dir "$work/plain" "$wsjtx_log" >/dev/null
+  for _ in $(seq 600); do
+    cmp -s "$csv" "$work/plain/Tabulon_local_log Q2BBB.csv" && return 0
+    sleep 0.1
+  done
+  fail "following $1, the CSV log differs from the Linux command line's"
+}
+contact() {
+  printf '<CALL:6>Q9Z%03d <QSO_DATE:8>20230408 <TIME_ON:6>12%04d <MODE:3>FT8 ' "$1" "$1"
+  printf '<STATION_CALLSIGN:5>Q2BBB <EOR>\n'
+}
+same_as_plain "20,000 contacts"
+for number in 1 2 3; do
+  contact "$number" >>"$wsjtx_log"
+  same_as_plain "contact $number"
+done
+# Ticked, the option counts from the next write on.
+click 264 16
+contact 4 >>"$wsjtx_log"
+same_as_plain "contact 4"
+for _ in $(seq 100); do
+  cmp -s "$work/following/Q2BBB WSJTX.LOG" "$work/plain/Q2BBB WSJTX.LOG" && break
+  sleep 0.1
+done
+cmp "$work/following/Q2BBB WSJTX.LOG" "$work/plain/Q2BBB WSJTX.LOG" ||
+  fail "following, the WSJT-X log differs from the Linux command line's"
+shot 7-following
+touch "$done_file"
+wait "$watch_pid" || fail "following 20,000 contacts: $(cat "$work/watch.log")"
+watch_pid=""
+echo "following 20,000 contacts: $(cat "$work/watch.log")"
+click 468 16
+wait "$app_pid" || fail "the following program ended with status $?"
+app_pid=""
+
 echo "PASS: converted through the dialog as the Linux command line does, showed the error box," \
-  "ended on Exit, converted a log given as argument and 20,000 contacts answering throughout;" \
-  "screenshots in $shots"
+  "ended on Exit, converted a log given as argument and 20,000 contacts answering throughout," \
+  "followed WSJT-X's own log answering throughout; screenshots in $shots"
