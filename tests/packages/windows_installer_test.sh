@@ -46,7 +46,8 @@ grep -qix 'C:\\users\\Public\\Documents' <<<"$link_texts" || fail "the shortcut 
 follow_shortcut="$(dirname "$shortcut")/Follow WSJT-X log.lnk"
 [ -f "$follow_shortcut" ] || fail "no Start-menu shortcut to follow WSJT-X's log beside $shortcut"
 follow_texts=$(strings -a -el "$follow_shortcut")
-grep -qx -- '--follow' <<<"$follow_texts" || fail "the follow shortcut holds: $follow_texts"
+# (Its arguments come after their length, which strings may take for a tab.)
+grep -qx -- $'\t\\?--follow' <<<"$follow_texts" || fail "the follow shortcut holds: $follow_texts"
 grep -qix 'C:\\users\\Public\\Documents' <<<"$follow_texts" ||
   fail "the follow shortcut holds: $follow_texts"
 entry=$(wine reg query "$uninstall_key" /v DisplayName)
