@@ -30,8 +30,8 @@ using namespace adif2tabulon;
 constexpr std::string_view kProgram = "adif2tabulon-cli";
 constexpr std::string_view kVersion = ADIF2TABULON_VERSION;  // the project's, from the build
 constexpr std::string_view kUsage =
-    "Usage: adif2tabulon-cli [--wsjtx] [--output-dir DIR] FILE...\n"
-    "       adif2tabulon-cli --follow [--wsjtx] [--output-dir DIR] [FILE...]\n"
+    "Usage: adif2tabulon-cli [--follow] [--wsjtx] [--output-dir DIR] FILE...\n"
+    "       adif2tabulon-cli --follow [--wsjtx] [--output-dir DIR]\n"
     "Converts ADIF logs (.adi, or ADX XML logs, .adx) into a CSV log for the Tabulon log\n"
     "program.\n"
     "The FILEs are converted one after another into one run, as if each were chosen in the\n"
