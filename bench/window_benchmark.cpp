@@ -121,9 +121,8 @@ BENCHMARK(BM_WindowConversion)
 class LongestHold {
  public:
   LongestHold() {
-    QObject::connect(&probe_, &QTimer::timeout, [this] {
-      longest_ = std::max(longest_, since_.restart());
-    });
+    QObject::connect(&probe_, &QTimer::timeout,
+                     [this] { longest_ = std::max(longest_, since_.restart()); });
     probe_.setTimerType(Qt::PreciseTimer);
     probe_.start(2);
     since_.start();
@@ -167,8 +166,7 @@ void BM_WindowFollowing(benchmark::State& state) {
     form.activateWindow();
     LongestHold hold;
     const auto shown = [&](int records) {
-      return form.Memo1->document()->blockCount() == records &&
-             !form.Memo1->document()->isEmpty();
+      return form.Memo1->document()->blockCount() == records && !form.Memo1->document()->isEmpty();
     };
     RunUntil([&] { return shown(contacts); });
     startLongest = std::max(startLongest, hold.Take());
