@@ -146,7 +146,7 @@ void WindowLogic::StartWith(const std::vector<std::string>& arguments,
       workFolder_ = files::FolderOf(startFiles_.front());
     }
     if (follow) {
-      followFiles_ = startFiles_;
+      following_ = true;
       controls_.SetCaption(FollowingCaption(startFiles_));
     }
   });
@@ -156,7 +156,7 @@ void WindowLogic::ConvertStartFiles() {
   const std::vector<std::string> files = std::move(startFiles_);
   startFiles_.clear();
   if (files.empty()) return;
-  if (!followFiles_) {
+  if (!following_) {
     ConvertDropped(files);
     return;
   }

@@ -96,7 +96,7 @@ class WindowLogic {
 
   // Whether the program was started to follow logs: the window then calls FollowTick every
   // kFollowTick.
-  bool Following() const { return followFiles_.has_value(); }
+  bool Following() const { return following_; }
   // The window's timer: takes in a look at the followed logs once it is over (its new contacts
   // shown at the end of the record box, its failures in the error box) and starts the next when
   // kFollowInterval has passed since the last began. `now` is the steady clock's time.
@@ -140,7 +140,8 @@ class WindowLogic {
   // A handler runs (a dialog may be open): the followed logs wait.
   bool handling_ = false;
   bool followTicking_ = false;
-  std::optional<std::vector<std::string>> followFiles_;
+  // Started with kFollowArgument: the files given at start are followed.
+  bool following_ = false;
   std::chrono::steady_clock::time_point nextLook_{};
   // Last: it uses the run state until its look is over.
   std::unique_ptr<FollowedLogs> followed_;
