@@ -44,9 +44,14 @@ std::pair<std::size_t, std::size_t> EndOfRecords(std::u16string_view batch,
   }
 }
 
+// What follows the last slice of a batch: answering the system, as between two slices, or
+// nothing, the caller going back to the window's own message loop at once.
+enum class AfterLastSlice { kAnswer, kReturn };
+
 // Hands a batch of records to the record box in slices of whole records, sized by `slices` from
 // the box's times so far, and answers the system after each.
-void ShowInSlices(std::u16string_view batch, RecordSlices& slices, WindowControls& controls) {
+void ShowInSlices(std::u16string_view batch, RecordSlices& slices, WindowControls& controls,
+                  AfterLastSlice afterLast = AfterLastSlice::kAnswer) {
   const std::u16string_view lineBreak = controls.RecordBoxLineBreak();
   while (!batch.empty()) {
     const auto [end, records] = EndOfRecords(batch, lineBreak, slices.NextSliceRecords());
@@ -54,7 +59,7 @@ void ShowInSlices(std::u16string_view batch, RecordSlices& slices, WindowControl
     controls.AppendToRecordBox(batch.substr(0, end));
     slices.SliceTook(records, std::chrono::steady_clock::now() - start);
     batch.remove_prefix(end);
-    controls.HandleMessagesWhileBusy();
+    if (!batch.empty() || afterLast == AfterLastSlice::kAnswer) controls.HandleMessagesWhileBusy();
   }
 }
 
@@ -199,7 +204,10 @@ void WindowLogic::ShowFollowedLook(const FollowedLook& look) {
     if (!addedToShown) controls_.ExpectRecordText(look.records.size());
     const std::u16string lineBreak(controls_.RecordBoxLineBreak());
     RecordSlices slices;
-    ShowInSlices(addedToShown ? lineBreak + look.records : look.records, slices, controls_);
+    // A contact or two fit in one slice, shown without answering the system in between, which
+    // would drop the clicks and keys that came meanwhile.
+    ShowInSlices(addedToShown ? lineBreak + look.records : look.records, slices, controls_,
+                 AfterLastSlice::kReturn);
     recordsShown_ = true;
     if (addedToShown) {
       controls_.ShowLastRecord();

@@ -388,6 +388,7 @@ TEST_F(FollowingTest, NewContactsGoToTheEndOfTheRecordBoxAndIntoBothLogsAfterEac
       {"the log removed", [&] { std::filesystem::remove(followed); }, 7, 1},
       {"the log made again", [&] { Write(kHeader + Contact(8)); }, 8, 1},
   };
+  std::size_t shownBefore = 0;
   for (const Event& event : events) {
     event.change();
     // The option counts at each write.
@@ -395,6 +396,12 @@ TEST_F(FollowingTest, NewContactsGoToTheEndOfTheRecordBoxAndIntoBothLogsAfterEac
     Look();
     SCOPED_TRACE(event.what);
     EXPECT_EQ(StandInControls::Records(controls.recordBox), event.recordsShown);
+    // A contact or two go into the box without the window answering after them, which would drop
+    // the clicks that came meanwhile; the window's own message loop takes them.
+    if (shownBefore != 0 && event.recordsShown != shownBefore) {
+      EXPECT_FALSE(controls.answeredSinceSlice);
+    }
+    shownBefore = event.recordsShown;
     EXPECT_EQ(errorBox.texts.size(), event.errorsShown);
     EXPECT_EQ(Csv(), BoxAsCsv());
     EXPECT_EQ(controls.csvPath, (startedIn.Path() / "Tabulon_local_log Q2BBB.csv").string());

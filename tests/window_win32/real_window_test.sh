@@ -216,8 +216,10 @@ for number in 1 2 3; do
   contact "$number" >>"$wsjtx_log"
   same_as_plain "contact $number"
 done
-# Ticked, the option counts from the next write on.
+# Ticked, the option counts from the next write on. The click reaches the window through X and
+# Wine a moment after xdotool returns, and a look may start meanwhile.
 click 264 16
+sleep 1
 contact 4 >>"$wsjtx_log"
 same_as_plain "contact 4"
 for _ in $(seq 100); do
