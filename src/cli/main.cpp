@@ -19,6 +19,7 @@
 #include "files/io_error.h"
 #include "following/log_follower.h"
 #include "reading/adif_reader.h"
+#include "reading/expat_version.h"
 #include "state/run_state.h"
 #include "writing/output_writers.h"
 
@@ -292,7 +293,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argument == "--version") {
-      std::cout << "adif2tabulon-cli " << kVersion << '\n';
+      std::cout << kProgram << ' ' << kVersion << '\n' << ExpatVersion() << '\n';
       return 0;
     }
   }

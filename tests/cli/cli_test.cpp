@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -296,7 +297,11 @@ TEST(Cli, AnswersUsageHelpAndVersion) {
   }
   const auto version = RunCli({"--version"}, out.Path());
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "adif2tabulon-cli 1.1.0\n");
+  // The program's version, then the Expat that reads ADX logs, as the library itself says.
+  const std::regex versions(
+      "adif2tabulon-cli 1\\.1\\.0\nExpat [0-9]+\\.[0-9]+\\.[0-9]+( \\(built with Debian's "
+      "[^)]+\\))?\n");
+  EXPECT_TRUE(std::regex_match(version.out, versions)) << version.out;
   EXPECT_EQ(out.FileNames(), Names{});
 }
 
