@@ -106,6 +106,8 @@ std::string_view ValueText(std::string_view line, std::size_t start, std::int32_
     return line.substr(start, doubleByteEnd - start);
   }
   // Some count one too many, and the value takes in the start of the next tag: it ends before it.
+  // A count that ends on a boundary cannot have run into a tag, which holds no space and no
+  // second '<' before its '>'; so ReadTagValue, taking a byte count only there, needs no look.
   for (const std::size_t end : {byteEnd, utf8End, doubleByteEnd}) {
     if (end == std::string_view::npos) continue;
     const std::size_t open = TagRunInto(line, start, end);
