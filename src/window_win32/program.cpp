@@ -57,20 +57,14 @@ bool WriteToConsole(std::string_view text) {
          written == text.size();
 }
 
-}  // namespace
-
-bool AskedForVersion() {
-  const std::vector<std::string> arguments = FilesGiven();
-  return std::find(arguments.begin(), arguments.end(), "--version") != arguments.end();
-}
-
-int ShowVersion(std::string_view version) {
+void ShowVersion(std::string_view version) {
   const std::string text = "adif2tabulon " + std::string(version) + '\n' + ExpatVersion() + '\n';
-  if (WriteToConsole(text)) return 0;
+  if (WriteToConsole(text)) return;
   MessageBoxW(nullptr, files::Utf16(text).c_str(), AsWide(kApplicationTitle).c_str(),
               MB_OK | MB_ICONINFORMATION);
-  return 0;
 }
+
+}  // namespace
 
 std::string ProgramFolder() {
   std::wstring program(MAX_PATH, L'\0');
@@ -88,16 +82,21 @@ std::string ProgramFolder() {
   return files::Utf8(program);
 }
 
-int RunWindowProgram(int show) {
+int RunWindowProgram(int show, std::string_view version) {
   // No exception may end the program unseen: what fails before or after the window's own
   // handlers is shown in an error box of its own.
   try {
+    const std::vector<std::string> given = FilesGiven();
+    if (std::find(given.begin(), given.end(), "--version") != given.end()) {
+      ShowVersion(version);
+      return 0;
+    }
     // Version 6 of the common controls (named in the manifest) draws the controls themed.
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     TForm1 form;
-    form.StartWith(FilesGiven(), ProgramFolder());
+    form.StartWith(given, ProgramFolder());
     ShowWindow(form.Handle, show);
     return RunMessageLoop(form);
   } catch (...) {

@@ -9,19 +9,14 @@
 
 namespace adif2tabulon {
 
-// Whether the program was asked for its version (an argument "--version") rather than a window.
-bool AskedForVersion();
-
-// Tells the program's `version` and the Expat it reads ADX logs with, as the command line's
-// --version does: on the standard output it was given, else on the console of the program that
-// started it, else (started from a shortcut) in a message box. Returns the exit code.
-int ShowVersion(std::string_view version);
-
 // The folder that holds the program's own file, in UTF-8.
 std::string ProgramFolder();
 
 // Runs the program until its window is closed, the window shown as `show` (wWinMain's) asks;
-// returns the exit code.
-int RunWindowProgram(int show);
+// returns the exit code. Asked for its version (an argument "--version"), it opens no window but
+// tells `version` and the Expat it reads ADX logs with, as the command line does: on the standard
+// output it was given, else on the console of the program that started it, else (started from a
+// shortcut) in a message box.
+int RunWindowProgram(int show, std::string_view version);
 
 }  // namespace adif2tabulon
