@@ -172,7 +172,8 @@ inline void RequireUtf16FormReadsAlike(const RunState& before, const std::string
   const bool bigEndian = bytes.size() % 2 == 1;
   const bool marked = bytes.size() / 2 % 2 == 1;
   const std::optional<std::string> utf16 = Utf16Form(bytes, bigEndian, marked);
-  if (!utf16) return;
+  // A NUL among the first bytes may make the log UTF-16 itself, without a mark.
+  if (!utf16 || bytes.substr(0, 12).find('\0') != std::string::npos) return;
   std::istringstream original(bytes);
   const LogForm form = FormOf(original);
   // An ADX log's declaration may name its encoding, which its UTF-16 form would contradict, and
