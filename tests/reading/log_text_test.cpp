@@ -227,20 +227,25 @@ TEST(AdxLog, ReadsEveryEncodingItsDeclarationNames) {
 // Windows programs save ADX in UTF-16, some without a mark: XML tells the order of the bytes
 // from "<?" alone, and the line numbers are those of the text.
 TEST(AdxLog, ReadsUtf16WithOrWithoutAMark) {
-  const std::u16string log =
-      u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<ADX><RECORDS>\r\n"
+  const std::u16string body =
+      u"\r\n<ADX><RECORDS>\r\n"
       u"<RECORD><QSO_DATE>20240102</QSO_DATE><COMMENT>caf\u00e9 \U0001F4FB</COMMENT></RECORD>"
       u"\r\n";
   const std::u16string end = u"</RECORDS></ADX>\r\n";
   const std::u16string broken = u"<RECORD><CALL>Q1</RECORD>\r\n";
   const Lines records{"2024-01-02,,,,,,,,,,,caf\xC3\xA9 \xF0\x9F\x93\xBB,,,,,"};
-  for (const bool bigEndian : {false, true}) {
-    for (const bool marked : {true, false}) {
-      SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") +
-                   (marked ? ", marked" : ", no mark"));
-      EXPECT_EQ(Load(Utf16(log + end, bigEndian, marked)).records, records);
-      EXPECT_EQ(Load(Utf16(log + broken + end, bigEndian, marked)).error,
-                "mismatched tag.\nLine 4 of log");
+  for (const std::u16string declaration :
+       {u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", u"<?xml version=\"1.0\"?>"}) {
+    for (const bool bigEndian : {false, true}) {
+      for (const bool marked : {true, false}) {
+        SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") +
+                     (marked ? ", marked, " : ", no mark, ") +
+                     std::string(declaration.begin(), declaration.end()));
+        const std::u16string log = declaration + body;
+        EXPECT_EQ(Load(Utf16(log + end, bigEndian, marked)).records, records);
+        EXPECT_EQ(Load(Utf16(log + broken + end, bigEndian, marked)).error,
+                  "mismatched tag.\nLine 4 of log");
+      }
     }
   }
 }
