@@ -20,6 +20,7 @@
 #include "following/log_follower.h"
 #include "following/wsjtx_log.h"
 #include "reading/adif_reader.h"
+#include "reading/expat_version.h"
 #include "state/run_state.h"
 #include "writing/output_writers.h"
 
@@ -298,7 +299,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argument == "--version") {
-      std::cout << "adif2tabulon-cli " << kVersion << '\n';
+      std::cout << kProgram << ' ' << kVersion << '\n' << ExpatVersion() << '\n';
       return 0;
     }
   }

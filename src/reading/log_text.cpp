@@ -50,8 +50,16 @@ void AppendUtf8(std::uint32_t character, std::string& text) {
   }
 }
 
-// A UTF-16 log, after its byte-order mark, as UTF-8. A lone surrogate or a last odd byte reads
-// as U+FFFD, as text editors show them.
+// Whether `bytes` (at least two UTF-16 code units of them) are ASCII text in UTF-16: each unit a
+// character from 1 to 127, so that every other byte is a NUL and none of the others is.
+bool IsAsciiInUtf16(std::string_view bytes, bool bigEndian) {
+  const std::string ascii = AsciiOfUtf16(bytes, bigEndian);
+  return ascii.size() >= 2 && ascii.size() == bytes.size() / 2 &&
+         ascii.find('\0') == std::string::npos;
+}
+
+// A UTF-16 log, after its byte-order mark if it has one, as UTF-8. A lone surrogate or a last odd
+// byte reads as U+FFFD, as text editors show them.
 class Utf16Text : public TranslatedText {
  public:
   Utf16Text(std::istream& input, bool bigEndian)
@@ -75,15 +83,16 @@ class Utf16Text : public TranslatedText {
   }
 
   void Restart() override {
-    carried_ = 0;
     highSurrogate_ = 0;
     SkipMark();
   }
 
  private:
+  // Skips the byte-order mark; a log without one starts with its first character.
   void SkipMark() {
-    std::array<char, 2> mark;
-    ReadInput(mark.data(), mark.size());
+    carried_ = ReadInput(bytes_.data(), 2);
+    const std::string_view first(bytes_.data(), carried_);
+    if (first == (bigEndian_ ? "\xFE\xFF" : "\xFF\xFE")) carried_ = 0;
   }
 
   std::uint16_t Unit(std::size_t at) const {
@@ -113,7 +122,7 @@ class Utf16Text : public TranslatedText {
 
   bool bigEndian_;
   std::vector<char> bytes_;
-  std::size_t carried_ = 0;  // an odd byte left from the last read, at the buffer's start
+  std::size_t carried_ = 0;  // bytes left from the last read, at the buffer's start
   std::uint16_t highSurrogate_ = 0;
 };
 
@@ -133,6 +142,14 @@ LogForm FormOf(std::istream& input) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
     const bool bigEndian = bytes[0] == '\xFE';
     if (StartsAdx(AsciiOfUtf16(bytes.substr(2), bigEndian))) return LogForm::kAdx;
+    return bigEndian ? LogForm::kAdiUtf16BigEndian : LogForm::kAdiUtf16LittleEndian;
+  }
+  // Windows programs also save UTF-16 without a mark; a log starts with ASCII text, which shows
+  // the order of the bytes, as XML tells its encoding from "<?" alone.
+  const std::string_view units = bytes.substr(0, bytes.size() & ~std::size_t{1});
+  for (const bool bigEndian : {false, true}) {
+    if (!IsAsciiInUtf16(units, bigEndian)) continue;
+    if (StartsAdx(AsciiOfUtf16(units, bigEndian))) return LogForm::kAdx;
     return bigEndian ? LogForm::kAdiUtf16BigEndian : LogForm::kAdiUtf16LittleEndian;
   }
   constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";

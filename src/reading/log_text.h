@@ -13,7 +13,10 @@ enum class LogForm { kAdi, kAdiUtf16LittleEndian, kAdiUtf16BigEndian, kAdx };
 
 // The form of the log `input` holds from where it stands, told from its first bytes: ADX when,
 // after an optional byte-order mark, it starts with "<?xml" or "<ADX" in any case; UTF-16 ADI
-// when it starts with the mark FF FE or FE FF; ADI otherwise. The stream is put back where it was.
+// when it starts with the mark FF FE or FE FF, or without a mark when its first bytes are ASCII
+// text in UTF-16 (a NUL in every other byte from the first or the second, little- or big-endian);
+// ADI otherwise. An ADX log is told the same way in UTF-16 without a mark. The stream is put back
+// where it was.
 LogForm FormOf(std::istream& input);
 
 // The ADI text of the log `input` holds: the stream itself for ADI, otherwise a stream that reads

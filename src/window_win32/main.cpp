@@ -6,5 +6,5 @@
 #include "window_win32/program.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
-  return adif2tabulon::RunWindowProgram(show);
+  return adif2tabulon::RunWindowProgram(show, ADIF2TABULON_VERSION);
 }

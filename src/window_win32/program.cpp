@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "conversion/errors.h"
 #include "files/arguments_windows.h"
 #include "files/utf16_windows.h"
+#include "reading/expat_version.h"
 #include "window/display_text.h"
 #include "window_win32/Unit1.h"
 #include "window_win32/dialogs.h"
@@ -41,6 +43,27 @@ int RunMessageLoop(const TForm1& form) {
   }
 }
 
+// Writes `text` where a program started from a console or a script writes: the standard output
+// it was given, else the console of the program that started it. False when there is neither.
+bool WriteToConsole(std::string_view text) {
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    out = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                      nullptr);
+  }
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  return WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+         written == text.size();
+}
+
+void ShowVersion(std::string_view version) {
+  const std::string text = "adif2tabulon " + std::string(version) + '\n' + ExpatVersion() + '\n';
+  if (WriteToConsole(text)) return;
+  MessageBoxW(nullptr, files::Utf16(text).c_str(), AsWide(kApplicationTitle).c_str(),
+              MB_OK | MB_ICONINFORMATION);
+}
+
 }  // namespace
 
 std::string ProgramFolder() {
@@ -59,16 +82,21 @@ std::string ProgramFolder() {
   return files::Utf8(program);
 }
 
-int RunWindowProgram(int show) {
+int RunWindowProgram(int show, std::string_view version) {
   // No exception may end the program unseen: what fails before or after the window's own
   // handlers is shown in an error box of its own.
   try {
+    const std::vector<std::string> given = ArgumentsGiven();
+    if (std::find(given.begin(), given.end(), "--version") != given.end()) {
+      ShowVersion(version);
+      return 0;
+    }
     // Version 6 of the common controls (named in the manifest) draws the controls themed.
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     TForm1 form;
-    form.StartWith(ArgumentsGiven(), ProgramFolder());
+    form.StartWith(given, ProgramFolder());
     ShowWindow(form.Handle, show);
     return RunMessageLoop(form);
   } catch (...) {

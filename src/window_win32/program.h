@@ -5,6 +5,7 @@
 // window's own handlers.
 
 #include <string>
+#include <string_view>
 
 namespace adif2tabulon {
 
@@ -12,7 +13,10 @@ namespace adif2tabulon {
 std::string ProgramFolder();
 
 // Runs the program until its window is closed, the window shown as `show` (wWinMain's) asks;
-// returns the exit code.
-int RunWindowProgram(int show);
+// returns the exit code. Asked for its version (an argument "--version"), it opens no window but
+// tells `version` and the Expat it reads ADX logs with, as the command line does: on the standard
+// output it was given, else on the console of the program that started it, else (started from a
+// shortcut) in a message box.
+int RunWindowProgram(int show, std::string_view version);
 
 }  // namespace adif2tabulon

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,7 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
   };
   const char* one = "1 contact kept, 0 already in the log, 0 records skipped for having no date";
   const char* two = "2 contacts kept, 0 already in the log, 0 records skipped for having no date";
+  const char* three = "3 contacts kept, 0 already in the log, 0 records skipped for having no date";
   const Case cases[] = {
       {"one-record-per-line", "Q2BBB", one},
       {"lowercase-tags", "Q2BBB", two},
@@ -53,9 +55,10 @@ TEST(Cli, ConvertsEachFixtureToTheHandCheckedLogs) {
       {"comma-in-comment", "Q2BBB", one},
       {"long-comment-and-type-indicators", "Q2BBB", one},
       {"utf8-counted-in-characters", "Q2BBB", two},
+      {"double-byte-counted-in-characters", "Q2BBB", three},
+      {"length-runs-into-next-tag", "Q2BBB", three},
       {"trailing-remark", "Q2BBB_P", one},
-      {"operator-names-the-station", "Q3CCC_P",
-       "3 contacts kept, 0 already in the log, 0 records skipped for having no date"},
+      {"operator-names-the-station", "Q3CCC_P", three},
       {"intl-fields-stand-in", "Q2BBB", two},
   };
   for (const auto& c : cases) {
@@ -294,7 +297,11 @@ TEST(Cli, AnswersUsageHelpAndVersion) {
   }
   const auto version = RunCli({"--version"}, out.Path());
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "adif2tabulon-cli 1.1.0\n");
+  // The program's version, then the Expat that reads ADX logs, as the library itself says.
+  const std::regex versions(
+      "adif2tabulon-cli 1\\.1\\.0\nExpat [0-9]+\\.[0-9]+\\.[0-9]+( \\(built with Debian's "
+      "[^)]+\\))?\n");
+  EXPECT_TRUE(std::regex_match(version.out, versions)) << version.out;
   EXPECT_EQ(out.FileNames(), Names{});
 }
 
@@ -354,8 +361,9 @@ TEST(Cli, ADashReadsTheLogFromStandardInput) {
             "adif2tabulon-cli: '4x' is not a valid integer value.\nLine 5 of standard input\n");
 }
 
-// An ADX log, a UTF-16 ADI log and a UTF-16 ADX log give the bytes of the same contacts as ADI,
-// whatever the name says: the form is told from the content.
+// An ADX log, a UTF-16 ADI log and a UTF-16 ADX log, little- or big-endian, with or without a
+// byte-order mark, give the bytes of the same contacts as ADI, whatever the name says: the form is
+// told from the content.
 TEST(Cli, AdxAndUtf16LogsGiveTheBytesOfTheirAdiTwin) {
   const char* counts = "4 contacts kept, 0 already in the log, 1 record skipped for having no date";
   TemporaryFolder renamed;
@@ -363,7 +371,10 @@ TEST(Cli, AdxAndUtf16LogsGiveTheBytesOfTheirAdiTwin) {
       renamed.Write("named-adi.adi", ReadBytes(Fixture("adx-twin-utf16.adx")));
   for (const std::string& log :
        {Fixture("adx-twin.adi"), Fixture("adx-twin.adx"), Fixture("adx-twin-utf16.adi"),
-        Fixture("adx-twin-utf16.adx"), adxNamedAdi}) {
+        Fixture("adx-twin-utf16.adx"), Fixture("adx-twin-utf16be.adi"),
+        Fixture("adx-twin-utf16be.adx"), Fixture("adx-twin-utf16-no-mark.adi"),
+        Fixture("adx-twin-utf16-no-mark.adx"), Fixture("adx-twin-utf16be-no-mark.adi"),
+        Fixture("adx-twin-utf16be-no-mark.adx"), adxNamedAdi}) {
     SCOPED_TRACE(log);
     TemporaryFolder out;
     const auto result = RunCli({"--wsjtx", "--output-dir", out.Path().string(), log}, out.Path());

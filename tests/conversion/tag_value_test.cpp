@@ -62,6 +62,55 @@ TEST(FindTagValue, FindsTheValueOfTheFirstOccurrence) {
   }
 }
 
+// Some programs count one byte or one character too many, and the value takes in the start of
+// the next tag; it ends before that tag. Anything else a value holds stays in it.
+TEST(FindTagValue, StopsALengthThatRunsIntoTheNextTag) {
+  const LookupCase cases[] = {
+      {"space and tag taken in", "<OPERATOR:7>M0NOM <MY_GRIDSQUARE:6>IO84", "<OPERATOR:", "M0NOM"},
+      {"the tag after it unharmed", "<OPERATOR:7>M0NOM <MY_GRIDSQUARE:6>IO84",
+       "<MY_GRIDSQUARE:", "IO84"},
+      {"tag right after the value", "<MODE:3>FM<QSO_DATE:8>20240102", "<MODE:", "FM"},
+      {"UTF-8 counted in bytes", "<NAME:7>Andr\xC3\xA9<QTH:4>Oslo", "<NAME:", "Andr\xC3\xA9"},
+      {"Latin-1", "<NAME:6>Andr\xE9<QTH:4>Oslo", "<NAME:", "Andr\xE9"},
+      {"UTF-8 counted in characters", "<NAME:11>Ju\xC3\xA1n Mu\xC3\xB1oz<QTH:4>Oslo",
+       "<NAME:", "Ju\xC3\xA1n Mu\xC3\xB1oz"},
+      {"a tag with a type", "<CALL:6>Q1AAA<QSO_DATE:8:D>20240102", "<CALL:", "Q1AAA"},
+      {"a tag without a length", "<MODE:4>FM<EOR>", "<MODE:", "FM"},
+      {"nothing before the tag", "<CALL:3><MODE:2>CW", "<CALL:", ""},
+      {"a '<' that starts no tag", "<COMMENT:5>I <3 DX <CALL:5>Q1AAA", "<COMMENT:", "I <3"},
+      {"a tag-like text with letters for a length", "<COMMENT:4>a<b:x> <CALL:5>Q1AAA",
+       "<COMMENT:", "a<b:"},
+      {"a whole tag inside the value", "<NOTES:15>was <CALL:4>Q9ZZ, <CALL:5>Q1AAA",
+       "<NOTES:", "was <CALL:4>Q9Z"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindTagValue(c.line, c.tag), c.value) << c.name;
+  }
+}
+
+// Loggers on Chinese and Japanese Windows count the characters of their code page (GBK, Big5,
+// Shift-JIS), where a byte from 0x81 up and the one after it are one character.
+TEST(FindTagValue, ReadsALengthCountedInDoubleByteCharacters) {
+  const std::string gbk = "QTH\xB1\xB1\xB4\xF3\xC2\xB7\xA1\xA2";  // QTH 北大路、
+  const std::string shiftJis = "\x93\x8C\x8B\x9E\x93s";           // 東京都, "s" a second byte
+  const LookupCase cases[] = {
+      {"GBK in characters", "<COMMENT:7>" + gbk + " <CALL:5>Q1AAA", "<COMMENT:", gbk},
+      {"GBK in bytes", "<COMMENT:11>" + gbk + " <CALL:5>Q1AAA", "<COMMENT:", gbk},
+      {"GBK in characters at the end", "<COMMENT:7>" + gbk, "<COMMENT:", gbk},
+      {"GBK in characters, one too many", "<COMMENT:8>" + gbk + "<CALL:5>Q1AAA", "<COMMENT:", gbk},
+      {"Shift-JIS in characters", "<QTH:3>" + shiftJis + " <CALL:5>Q1AAA", "<QTH:", shiftJis},
+      {"Shift-JIS in bytes", "<QTH:6>" + shiftJis + " <CALL:5>Q1AAA", "<QTH:", shiftJis},
+      {"a count that ends nowhere a value can", "<COMMENT:5>" + gbk + " <CALL:5>Q1AAA",
+       "<COMMENT:", "QTH\xB1\xB1"},
+      {"bytes cut inside a character stay cut", "<COMMENT:4>" + gbk + " <CALL:5>Q1AAA",
+       "<COMMENT:", "QTH\xB1"},
+      {"a first byte at the very end", "<COMMENT:2>\xB1\xB1\xBE", "<COMMENT:", "\xB1\xB1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindTagValue(c.line, c.tag), c.value) << c.name;
+  }
+}
+
 struct ErrorCase {
   const char* name;
   std::string line;

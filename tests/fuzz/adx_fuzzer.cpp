@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   static const RunState before = EarlierRun("/nowhere");
   const Outcome whole = LoadOver(before, bytes, ReadingPace{});
+  RequireUtf16FormReadsAlike(before, bytes, whole);
   // On this thread: handing small pieces to other threads would cost more than reading them.
   Outcome inPieces = LoadOver(before, bytes, {1 + bytes.size() / (1 + bytes.size() % 16), false});
   if (!whole.error.empty()) {

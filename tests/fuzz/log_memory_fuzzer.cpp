@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Outcome outcome = Load(bytes, state, recorder, ReadingPace{});
   // Handing small pieces to other threads would cost more than all the rest; the disk log fuzzer
   // and the reader's tests under ThreadSanitizer take the threads' share.
+  RequireUtf16FormReadsAlike(before, bytes, outcome);
   if (!CheckReading(before, state, recorder, outcome, bytes, false)) return 0;
 
   const std::string callsign = FileNameSafe(state.StationCallsign);

@@ -2,15 +2,21 @@
 
 // What reading a whole log and writing both logs must hold to, on the disk or in memory.
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "conversion/errors.h"
+#include "conversion/text.h"
 #include "fuzz/properties.h"
 #include "reading/adif_reader.h"
+#include "reading/log_text.h"
 #include "state/run_state.h"
 #include "support/conversion_recorder.h"
 #include "support/read_into_run.h"
@@ -121,6 +127,71 @@ inline bool CheckReading(const RunState& before, const RunState& state, const Re
   }
   Require(kept == firstOfEach, "the run keeps each record the box shows, once");
   return true;
+}
+
+// `utf8` in UTF-16 as Windows programs save text, in either byte order, after the byte-order
+// mark when `marked`; nullopt when the bytes are not UTF-8.
+inline std::optional<std::string> Utf16Form(std::string_view utf8, bool bigEndian, bool marked) {
+  std::string bytes;
+  const auto addUnit = [&](std::uint32_t unit) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  };
+  if (marked) addUnit(0xFEFF);
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t length = Utf8CharacterLength(utf8, at);
+    if (length == 0) return std::nullopt;
+    const auto byte = [&](std::size_t i) { return std::uint32_t{std::uint8_t(utf8[at + i])}; };
+    std::uint32_t character = length == 1 ? byte(0) : byte(0) & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) character = (character << 6) | (byte(i) & 0x3F);
+    if (character >= 0x10000) {
+      addUnit(0xD800 + ((character - 0x10000) >> 10));
+      addUnit(0xDC00 + ((character - 0x10000) & 0x3FF));
+    } else {
+      addUnit(character);
+    }
+    at += length;
+  }
+  return bytes;
+}
+
+// Whether a log without a byte-order mark shows it is UTF-16 by its first characters: at least
+// two, and the first six, as far as it has them, ASCII other than NUL.
+inline bool OpensWithAsciiText(std::string_view text) {
+  const std::string_view first = text.substr(0, 6);
+  return first.size() >= 2 &&
+         std::all_of(first.begin(), first.end(), [](char byte) { return byte > 0; });
+}
+
+// A UTF-8 log saved as UTF-16 (the byte order and the mark picked from its size, so that a run
+// tries all four) reads as the log itself does: the same records, callsign and error.
+inline void RequireUtf16FormReadsAlike(const RunState& before, const std::string& bytes,
+                                       const Outcome& outcome) {
+  const bool bigEndian = bytes.size() % 2 == 1;
+  const bool marked = bytes.size() / 2 % 2 == 1;
+  const std::optional<std::string> utf16 = Utf16Form(bytes, bigEndian, marked);
+  // A NUL among the first bytes may make the log UTF-16 itself, without a mark.
+  if (!utf16 || bytes.substr(0, 12).find('\0') != std::string::npos) return;
+  std::istringstream original(bytes);
+  const LogForm form = FormOf(original);
+  // An ADX log's declaration may name its encoding, which its UTF-16 form would contradict, and
+  // a UTF-8 mark would stand before its "<?xml" as a character of its own.
+  if (form == LogForm::kAdx &&
+      (bytes.find("encoding") != std::string::npos || bytes.starts_with("\xEF\xBB\xBF"))) {
+    return;
+  }
+  if (!marked && !OpensWithAsciiText(bytes)) return;  // then the bytes are ADI as they stand
+  std::istringstream input(*utf16);
+  const LogForm utf16Form =
+      bigEndian ? LogForm::kAdiUtf16BigEndian : LogForm::kAdiUtf16LittleEndian;
+  Require(FormOf(input) == (form == LogForm::kAdx ? form : utf16Form),
+          "a UTF-16 log is told as UTF-16 in its byte order, with its mark or without");
+  RunState state = before;
+  Recorder recorder;
+  Require(Load(*utf16, state, recorder, ReadingPace{}) == outcome,
+          "a log and its UTF-16 form read alike");
 }
 
 }  // namespace adif2tabulon::fuzz

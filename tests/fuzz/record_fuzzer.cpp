@@ -136,6 +136,54 @@ void RequireOneScanEqualsTextUpToMarker(std::string_view text, RecordEnd end) {
           "the one-scan record ends just past its marker");
 }
 
+// Where the '>' stands of a tag as loggers write it ("<NAME>", "<NAME:LENGTH>" or
+// "<NAME:LENGTH:TYPE>": a letter, then letters, digits, '_' or '-'; digits; letters) whose '<'
+// stands at `open`; npos when none does.
+std::size_t CloseOfTagAt(std::string_view text, std::size_t open) {
+  const auto letter = [](char byte) { return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'; };
+  const auto digit = [](char byte) { return byte >= '0' && byte <= '9'; };
+  std::size_t at = open + 1;
+  const auto run = [&](auto belongs) {
+    const std::size_t from = at;
+    while (at < text.size() && belongs(text[at])) ++at;
+    return at > from;
+  };
+  const auto next = [&](char byte) { return at < text.size() && text[at] == byte; };
+  if (at >= text.size() || !letter(text[at])) return std::string_view::npos;
+  run([&](char byte) { return letter(byte) || digit(byte) || byte == '_' || byte == '-'; });
+  if (next(':')) {
+    ++at;
+    if (!run(digit)) return std::string_view::npos;
+    if (next(':')) {
+      ++at;
+      if (!run(letter)) return std::string_view::npos;
+    }
+  }
+  return next('>') ? at : std::string_view::npos;
+}
+
+// A length that runs into the next tag stops before it: no value holds the '<' of a tag that
+// closes beyond the value, whichever way its length was counted.
+void RequireNoValueRunsIntoATag(std::string_view text) {
+  for (std::string_view tag : {"<CALL:", "<MODE:", "<COMMENT:", "<OPERATOR:", "<QSO_DATE:",
+                               "<STATION_CALLSIGN:", "<MY_GRIDSQUARE:", "<NAME:"}) {
+    std::string_view value;
+    try {
+      value = FindTagValue(text, tag);
+    } catch (const ConversionError&) {
+      continue;
+    }
+    if (value.empty()) continue;
+    const std::size_t start = static_cast<std::size_t>(value.data() - text.data());
+    const std::size_t end = start + value.size();
+    for (std::size_t open = text.find('<', start); open < end; open = text.find('<', open + 1)) {
+      const std::size_t close = CloseOfTagAt(text, open);
+      Require(close == std::string_view::npos || close < end,
+              "a value does not run into a tag that closes beyond it");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -143,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(Outcome([&] { return TextOf(CsvRecord(text)); }) ==
               Outcome([&] { return PlainRecord(text); }),
           "each value is the one FindTagValue finds for its tag, or both fail alike");
+  RequireNoValueRunsIntoATag(text);
   RequireOneScanEqualsTextUpToMarker(text, RecordEnd::kEndOfRecord);
   RequireOneScanEqualsTextUpToMarker(text, RecordEnd::kEndOfRecordOrHeader);
 

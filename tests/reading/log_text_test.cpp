@@ -53,8 +53,9 @@ Outcome Load(const std::string& bytes, std::size_t pieceSize = std::size_t{1} <<
   return outcome;
 }
 
-std::string Utf16(const std::u16string& text, bool bigEndian) {
-  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+// `text` in UTF-16, after its byte-order mark unless `marked` is false.
+std::string Utf16(const std::u16string& text, bool bigEndian, bool marked = true) {
+  std::string bytes = !marked ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE";
   for (const char16_t unit : text) {
     const char high = static_cast<char>(unit >> 8);
     const char low = static_cast<char>(unit & 0xFF);
@@ -81,6 +82,16 @@ TEST(FormOf, TellsTheFormFromTheFirstBytesAndPutsTheStreamBack) {
       {Utf16(Units("<AdX>"), true), LogForm::kAdx},
       {Utf16(Units("<CALL:5>Q1AAA"), false), LogForm::kAdiUtf16LittleEndian},
       {Utf16(Units("<CALL:5>Q1AAA"), true), LogForm::kAdiUtf16BigEndian},
+      // Without a mark, ASCII text in UTF-16 shows the order of the bytes.
+      {Utf16(Units("<?xml version=\"1.0\"?>"), false, false), LogForm::kAdx},
+      {Utf16(Units("<?xml version=\"1.0\"?>"), true, false), LogForm::kAdx},
+      {Utf16(Units("<adx>"), true, false), LogForm::kAdx},
+      {Utf16(Units("<CALL:5>Q1AAA"), false, false), LogForm::kAdiUtf16LittleEndian},
+      {Utf16(Units("Exported by X\r\n"), true, false), LogForm::kAdiUtf16BigEndian},
+      {Utf16(Units("<C"), false, false), LogForm::kAdiUtf16LittleEndian},
+      {Utf16(Units("<"), false, false), LogForm::kAdi},          // one character tells nothing
+      {Utf16(u"<\u00e9<CALL:5>", false, false), LogForm::kAdi},  // not ASCII
+      {std::string("<\0\0\0<\0", 6), LogForm::kAdi},             // a NUL character
       {"\xFF\xFE", LogForm::kAdiUtf16LittleEndian},
       {"<CALL:5>Q1AAA <EOR>", LogForm::kAdi},
       {" <?xml version=\"1.0\"?>", LogForm::kAdi},  // only at the very start
@@ -111,9 +122,12 @@ TEST(Utf16Log, ReadsAsItsUtf8TextWouldWithTheSameLineNumbers) {
   const Outcome utf8Failing = Load(kAdiLog + "\r\n\r\n<CALL:5>Q1AAA <QSO_DATE:x>20240102 <EOR>");
   ASSERT_EQ(utf8Failing.error, "'x' is not a valid integer value.\nLine 7 of log");
   for (const bool bigEndian : {false, true}) {
-    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
-    EXPECT_EQ(Load(Utf16(text, bigEndian)), utf8);
-    EXPECT_EQ(Load(Utf16(text + failing, bigEndian)), utf8Failing);
+    for (const bool marked : {true, false}) {
+      SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") +
+                   (marked ? ", marked" : ", no mark"));
+      EXPECT_EQ(Load(Utf16(text, bigEndian, marked)), utf8);
+      EXPECT_EQ(Load(Utf16(text + failing, bigEndian, marked)), utf8Failing);
+    }
   }
 }
 
@@ -210,6 +224,32 @@ TEST(AdxLog, ReadsEveryEncodingItsDeclarationNames) {
             "unknown encoding.\nLine 1 of log");
 }
 
+// Windows programs save ADX in UTF-16, some without a mark: XML tells the order of the bytes
+// from "<?" alone, and the line numbers are those of the text.
+TEST(AdxLog, ReadsUtf16WithOrWithoutAMark) {
+  const std::u16string body =
+      u"\r\n<ADX><RECORDS>\r\n"
+      u"<RECORD><QSO_DATE>20240102</QSO_DATE><COMMENT>caf\u00e9 \U0001F4FB</COMMENT></RECORD>"
+      u"\r\n";
+  const std::u16string end = u"</RECORDS></ADX>\r\n";
+  const std::u16string broken = u"<RECORD><CALL>Q1</RECORD>\r\n";
+  const Lines records{"2024-01-02,,,,,,,,,,,caf\xC3\xA9 \xF0\x9F\x93\xBB,,,,,"};
+  for (const std::u16string declaration :
+       {u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", u"<?xml version=\"1.0\"?>"}) {
+    for (const bool bigEndian : {false, true}) {
+      for (const bool marked : {true, false}) {
+        SCOPED_TRACE(std::string(bigEndian ? "big-endian" : "little-endian") +
+                     (marked ? ", marked, " : ", no mark, ") +
+                     std::string(declaration.begin(), declaration.end()));
+        const std::u16string log = declaration + body;
+        EXPECT_EQ(Load(Utf16(log + end, bigEndian, marked)).records, records);
+        EXPECT_EQ(Load(Utf16(log + broken + end, bigEndian, marked)).error,
+                  "mismatched tag.\nLine 4 of log");
+      }
+    }
+  }
+}
+
 TEST(AdxLog, NamesTheLineOfTheRefusalOrTheParsersError) {
   struct Case {
     const char* name;
@@ -270,6 +310,7 @@ TEST(AdxAndUtf16Logs, ReadingInPiecesChangesNothing) {
       AdxLog(std::string(3000, '\n') + records),
       AdxLog(records + "<RECORD><CALL>Q1</RECORD>"),
       Utf16(lines, false),
+      Utf16(lines, true, false),
       Utf16(lines + u"<QSO_DATE:8>20240102 <CALL:x>Q1\r\n" + lines, true),
   };
   for (const auto& bytes : cases) {
