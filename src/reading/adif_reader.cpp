@@ -103,7 +103,7 @@ class PendingConversion {
   // passes on its error after them.
   void Take(const PieceRecords& piece, std::size_t linesBefore) {
     Show(piece.records);  // all the file holds, also what the run holds already
-    AddNew(piece.records, piece.hashes);
+    AddNew(piece);
     Warn(piece.warnings, linesBefore);
     undated_ += piece.undated;
     if (!piece.callsign.empty()) callsign_ = piece.callsign;
@@ -111,10 +111,14 @@ class PendingConversion {
   }
 
   // Adds the records the run does not hold yet, nor this file before them.
-  void AddNew(const RecordChunk& records, const std::vector<RecordIndex::Hash>& hashes) {
+  void AddNew(const PieceRecords& piece) {
     constexpr std::size_t kLookAhead = 8;
+    const RecordChunk& records = piece.records;
+    const std::vector<RecordIndex::Hash>& hashes = piece.hashes;
     RecordIndex& index = state_.Contacts;
     newInPiece_.clear();
+    keyNumbers_.clear();
+    for (const std::string& key : piece.keys) keyNumbers_.push_back(index.NumberOf(key));
     const auto recordAt = [&](std::size_t number) {
       if (number < firstNumber_) return state_.RecordAt(number);
       number -= firstNumber_;
@@ -124,7 +128,8 @@ class PendingConversion {
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (i + kLookAhead < records.size()) index.Prefetch(hashes[i + kLookAhead]);
       const std::size_t number = firstNumber_ + records_.size() + newInPiece_.size();
-      if (index.Insert(records[i], hashes[i], number, recordAt)) {
+      const RecordIndex::KeyNumber key = keyNumbers_[piece.keyOfRecord[i]];
+      if (index.Insert(records[i], hashes[i], key, number, recordAt)) {
         newInPiece_.push_back(i);
       } else {
         ++repeated_;
@@ -178,6 +183,7 @@ class PendingConversion {
   RecordStore records_;
   std::size_t firstNumber_;              // the number the run's next record takes
   std::vector<std::size_t> newInPiece_;  // the records of the piece being joined that are new
+  std::vector<RecordIndex::KeyNumber> keyNumbers_;  // of the keys of the piece being joined
   std::size_t repeated_ = 0;
   std::vector<std::string> warnings_;
   std::size_t warningCount_ = 0;
@@ -260,8 +266,25 @@ static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, R
   return conversion.Commit();
 }
 
+// About how many records the rest of `input` holds, judged from its size; the stream is left
+// where it stood. 0 when it cannot tell.
+static std::size_t ExpectedRecords(std::istream& input) {
+  // A contact as loggers write it on a line takes about 250 to 350 bytes; an ADX contact more.
+  constexpr std::streamoff kTypicalRecord = 256;
+  const auto start = input.tellg();
+  if (start < 0 || !input.seekg(0, std::ios::end)) {
+    input.clear();
+    return 0;
+  }
+  const std::streamoff size = input.tellg() - start;
+  input.seekg(start);
+  return size > 0 ? static_cast<std::size_t>(size / kTypicalRecord) : 0;
+}
+
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
                            RecordBox& recordBox, ReadingPace pace, std::size_t linesBefore) {
+  // The index made large enough at once: growing it while reading rebuilds it each time.
+  state.Contacts.Reserve(ExpectedRecords(input));
   LogText text(input, fileName);
   return LoadAdiText(text.Adi(), fileName, state, recordBox, pace, linesBefore);
 }
