@@ -35,7 +35,7 @@ class PendingConversion {
         recordBox_(recordBox),
         fileName_(fileName),
         callsign_(state.StationCallsign),
-        firstNumber_(state.ConvertedLines.size()) {}
+        firstNumber_(state.RecordCount()) {}
   PendingConversion(const PendingConversion&) = delete;
   PendingConversion& operator=(const PendingConversion&) = delete;
 
@@ -74,8 +74,7 @@ class PendingConversion {
 
   LoadSummary Commit() {
     Close(carried_);  // text after the last marker
-    const LoadSummary summary{records_.size(), undated_, repeated_, std::move(warnings_),
-                              warningCount_};
+    const LoadSummary summary{kept_, undated_, repeated_, std::move(warnings_), warningCount_};
     state_.ConvertedLines.Append(std::move(records_));
     state_.StationCallsign = callsign_;
     committed_ = true;
@@ -119,21 +118,27 @@ class PendingConversion {
     newInPiece_.clear();
     keyNumbers_.clear();
     for (const std::string& key : piece.keys) keyNumbers_.push_back(index.NumberOf(key));
+    const std::size_t keptBefore = firstNumber_ + kept_;  // by the run and this file's pieces
     const auto recordAt = [&](std::size_t number) {
-      if (number < firstNumber_) return state_.RecordAt(number);
-      number -= firstNumber_;
-      if (number < records_.size()) return records_[number];
-      return records[newInPiece_[number - records_.size()]];
+      if (number >= keptBefore) return records[newInPiece_[number - keptBefore]];
+      // Kept records are compared seldom: only when their hashes and keys agree.
+      if (state_.Outlet || number < firstNumber_) return state_.RecordAt(number);
+      return records_[number - firstNumber_];
     };
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (i + kLookAhead < records.size()) index.Prefetch(hashes[i + kLookAhead]);
-      const std::size_t number = firstNumber_ + records_.size() + newInPiece_.size();
+      const std::size_t number = keptBefore + newInPiece_.size();
       const RecordIndex::KeyNumber key = keyNumbers_[piece.keyOfRecord[i]];
       if (index.Insert(records[i], hashes[i], key, number, recordAt)) {
         newInPiece_.push_back(i);
       } else {
         ++repeated_;
       }
+    }
+    kept_ += newInPiece_.size();
+    if (state_.Outlet) {
+      state_.Outlet->Keep(records, newInPiece_);
+      return;
     }
     if (newInPiece_.size() == records.size()) {
       records_.Append(records);
@@ -180,7 +185,8 @@ class PendingConversion {
   RecordBox& recordBox_;
   std::string_view fileName_;
   std::string callsign_;
-  RecordStore records_;
+  RecordStore records_;  // the records kept, unless the run has an outlet for them
+  std::size_t kept_ = 0;
   std::size_t firstNumber_;              // the number the run's next record takes
   std::vector<std::size_t> newInPiece_;  // the records of the piece being joined that are new
   std::vector<RecordIndex::KeyNumber> keyNumbers_;  // of the keys of the piece being joined
