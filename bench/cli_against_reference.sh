@@ -64,7 +64,7 @@ summary() {
 }
 
 read -r ref_wall ref_cpu ref_peak < <(summary "$work/reference.runs")
-printf '%s contacts, %.1f MB log, CSV log %.1f MiB; median of %d alternating runs; load before: %s\n' \
+printf '%s contacts, %.1f MB log, CSV log %.1f MiB; median of %d alternating runs; load average at the end: %s\n' \
   "$contacts" "$(awk -v b="$input_bytes" 'BEGIN { print b / 1e6 }')" \
   "$(awk -v b="$csv_bytes" 'BEGIN { print b / 1048576 }')" "$runs" \
   "$(cut -d' ' -f1-3 /proc/loadavg)"

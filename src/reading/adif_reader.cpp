@@ -111,7 +111,7 @@ class PendingConversion {
 
   // Adds the records the run does not hold yet, nor this file before them.
   void AddNew(const PieceRecords& piece) {
-    constexpr std::size_t kLookAhead = 8;
+    constexpr std::size_t kLookAhead = 16;
     const RecordChunk& records = piece.records;
     const std::vector<RecordIndex::Hash>& hashes = piece.hashes;
     RecordIndex& index = state_.Contacts;
@@ -290,7 +290,9 @@ static std::size_t ExpectedRecords(std::istream& input) {
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
                            RecordBox& recordBox, ReadingPace pace, std::size_t linesBefore) {
   // The index made large enough at once: growing it while reading rebuilds it each time.
-  state.Contacts.Reserve(ExpectedRecords(input));
+  const std::size_t expected = ExpectedRecords(input);
+  state.Contacts.Reserve(expected);
+  if (state.Outlet) state.Outlet->Reserve(expected);
   LogText text(input, fileName);
   return LoadAdiText(text.Adi(), fileName, state, recordBox, pace, linesBefore);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "conversion/text.h"
+#include "files/memory.h"
 
 namespace adif2tabulon {
 
@@ -61,6 +62,8 @@ void RecordIndex::Grow() {
 void RecordIndex::Rebuild(std::size_t size, std::size_t numbersBelow) {
   Slots slots(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
   if (!slots) throw std::bad_alloc();
+  // Lookups land anywhere in the table: in small pages, nearly each would wait for its page.
+  files::PreferLargePages(slots.get(), size * sizeof(Slot));
   const Slots old = std::exchange(slots_, std::move(slots));
   const std::size_t oldSize = std::exchange(size_, size);
   count_ = 0;

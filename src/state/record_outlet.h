@@ -16,6 +16,8 @@ class RecordOutlet {
  public:
   // Keeps the records of `chunk` whose indexes `which` gives, in rising order.
   virtual void Keep(const RecordChunk& chunk, std::span<const std::size_t> which) = 0;
+  // Makes room for about `records` more, as a log of that many is about to be read.
+  virtual void Reserve(std::size_t records) = 0;
   // How many records it keeps.
   virtual std::size_t size() const = 0;
   // The text of record `number`, valid until the next call.

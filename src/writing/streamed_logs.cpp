@@ -93,6 +93,11 @@ void StreamedLogs::Keep(const RecordChunk& chunk, std::span<const std::size_t> w
   }
 }
 
+void StreamedLogs::Reserve(std::size_t records) {
+  ends_.reserve(ends_.size() + records);
+  wsjtxSizes_.reserve(wsjtxSizes_.size() + records);
+}
+
 std::string_view StreamedLogs::RecordAt(std::size_t number) {
   const std::uint64_t start = number == 0 ? 0 : ends_[number - 1] + kLineEnd.size();
   csv_.ReadBack(start, static_cast<std::size_t>(ends_[number] - start), readBack_);

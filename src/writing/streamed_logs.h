@@ -26,6 +26,7 @@ class StreamedLogs final : public RecordOutlet {
   explicit StreamedLogs(const std::string& workFolder);
 
   void Keep(const RecordChunk& chunk, std::span<const std::size_t> which) override;
+  void Reserve(std::size_t records) override;
   std::size_t size() const override { return wsjtxSizes_.size(); }
   std::string_view RecordAt(std::size_t number) override;
 
