@@ -1,15 +1,18 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "conversion/byte_words.h"
 
 namespace adif2tabulon {
 
@@ -37,9 +40,34 @@ class RecordIndex {
   // submode, in capitals, so that "40m" and "40M" are one band; empty when both are absent.
   static std::string KeyOf(std::string_view band, std::string_view submode);
 
+  // Sixteen bytes a step in two lanes, each a multiply and a rotation: a record is hashed where
+  // it was just written, and the library's byte-string hash took 4 % of a conversion's
+  // instructions. Equal hashes only lead to comparing texts, so a rare collision costs a look.
   static Hash HashOf(std::string_view record) {
-    const std::uint64_t full = std::hash<std::string_view>{}(record);
-    return static_cast<Hash>(full ^ (full >> 32));
+    constexpr std::uint64_t kFirst = 0x9e3779b97f4a7c15;
+    constexpr std::uint64_t kSecond = 0xc2b2ae3d27d4eb4f;
+    const char* at = record.data();
+    std::size_t left = record.size();
+    std::uint64_t first = kSecond ^ left;
+    std::uint64_t second = kFirst;
+    const auto mix = [](std::uint64_t lane, std::uint64_t word, std::uint64_t factor, int turn) {
+      return std::rotl((lane ^ word) * factor, turn);
+    };
+    for (; left >= 16; at += 16, left -= 16) {
+      first = mix(first, detail::ReadWord(at), kFirst, 29);
+      second = mix(second, detail::ReadWord(at + 8), kSecond, 31);
+    }
+    if (left >= 8) {  // the last eight bytes, which may overlap those hashed
+      first = mix(first, detail::ReadWord(at), kFirst, 29);
+      second = mix(second, detail::ReadWord(at + left - 8), kSecond, 31);
+    } else if (left > 0) {
+      std::uint64_t tail = 0;
+      std::memcpy(&tail, at, left);
+      first = mix(first, tail, kFirst, 29);
+    }
+    std::uint64_t full = first ^ std::rotl(second, 17);
+    full = (full ^ (full >> 32)) * kFirst;
+    return static_cast<Hash>(full >> 32);
   }
   // What a contact's key adds to its record's hash: nothing for a contact without one.
   static Hash KeyHashOf(std::string_view key) {
