@@ -27,11 +27,16 @@ log=$work/log.adi
 sync "$log"
 mkdir "$work/out" "$work/reference"
 
-# One run: "wall cpu peak_MiB" of the command, whose own output is dropped.
+# One run: "wall cpu peak_MiB" of the command, whose own output is dropped. The time is taken
+# here to the microsecond; the processor time comes from the system in hundredths.
 measure() {
-  /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 ||
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 ||
     { echo "failed: $*" >&2; exit 1; }
-  awk '{ printf "%s %.2f %.1f\n", $1, $2 + $3, $4 / 1024 }' "$work/time"
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) '{ printf "%.4f %.2f %.1f\n", ns / 1e9, $1 + $2, $3 / 1024 }' \
+    "$work/time"
 }
 
 convert() { measure "$1" --wsjtx --output-dir "$work/out" "$log"; }
@@ -72,8 +77,8 @@ printf '%-22s %8s %8s %10s %9s %9s\n' program wall_s cpu_s peak_MiB x_ref x_ref_
 row() {
   read -r wall cpu peak < <(summary "$2")
   printf '%-22s %8s %8s %10s %9.2f %9.2f\n' "$1" "$wall" "$cpu" "$peak" \
-    "$(awk -v a="$wall" -v b="$ref_wall" 'BEGIN { print a / b }')" \
-    "$(awk -v a="$cpu" -v b="$ref_cpu" 'BEGIN { print a / b }')"
+    "$(awk -v a="$wall" -v b="$ref_wall" 'BEGIN { print (b > 0 ? a / b : 0) }')" \
+    "$(awk -v a="$cpu" -v b="$ref_cpu" 'BEGIN { print (b > 0 ? a / b : 0) }')"
 }
 row reference "$work/reference.runs"
 row adif2tabulon-cli "$work/cli.runs"
