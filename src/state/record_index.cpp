@@ -60,11 +60,11 @@ void RecordIndex::Grow() {
 }
 
 void RecordIndex::Rebuild(std::size_t size, std::size_t numbersBelow) {
-  Slots slots(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
-  if (!slots) throw std::bad_alloc();
+  Slots table(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
+  if (!table) throw std::bad_alloc();
   // Lookups land anywhere in the table: in small pages, nearly each would wait for its page.
-  files::PreferLargePages(slots.get(), size * sizeof(Slot));
-  const Slots old = std::exchange(slots_, std::move(slots));
+  files::PreferLargePages(table.get(), size * sizeof(Slot));
+  const Slots old = std::exchange(slots_, std::move(table));
   const std::size_t oldSize = std::exchange(size_, size);
   count_ = 0;
   for (std::size_t i = 0; i < oldSize; ++i) {

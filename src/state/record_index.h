@@ -131,7 +131,7 @@ class RecordIndex {
     KeyNumber key;
   };
   struct FreeSlots {
-    void operator()(Slot* slots) const noexcept { std::free(slots); }
+    void operator()(Slot* table) const noexcept { std::free(table); }
   };
   // Free slots are all zeros, so a table comes from calloc: the system's fresh pages are zeros
   // already, and are not written twice.
