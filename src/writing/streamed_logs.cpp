@@ -100,8 +100,18 @@ void StreamedLogs::Reserve(std::size_t records) {
 
 std::string_view StreamedLogs::RecordAt(std::size_t number) {
   const std::uint64_t start = number == 0 ? 0 : ends_[number - 1] + kLineEnd.size();
-  csv_.ReadBack(start, static_cast<std::size_t>(ends_[number] - start), readBack_);
-  return readBack_;
+  const std::uint64_t end = ends_[number];
+  if (start < readBackStart_ || end > readBackStart_ + readBack_.size()) {
+    // A log given twice, or two loggers' exports of the same contacts, repeat them in their
+    // order: the records after this one are read with it, and a call to the system serves many.
+    constexpr std::uint64_t kReadAhead = 32 << 10;
+    const std::uint64_t written = std::max(csv_.Written(), start);  // less after a failure
+    const std::uint64_t size = std::min(std::max(end - start, kReadAhead), written - start);
+    csv_.ReadBack(start, static_cast<std::size_t>(size), readBack_);
+    readBackStart_ = start;
+  }
+  const std::size_t from = static_cast<std::size_t>(start - readBackStart_);
+  return std::string_view(readBack_).substr(from, static_cast<std::size_t>(end - start));
 }
 
 void StreamedLogs::Save(const RunState& state, LogPaths& paths) {

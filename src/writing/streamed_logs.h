@@ -41,7 +41,8 @@ class StreamedLogs final : public RecordOutlet {
   ReplacingFile csv_;
   std::vector<std::uint64_t> ends_;  // where each record's line end starts in the CSV log
   std::vector<std::uint32_t> wsjtxSizes_;
-  std::string readBack_;
+  std::string readBack_;  // bytes of the CSV log read back, from readBackStart_ on
+  std::uint64_t readBackStart_ = 0;
 };
 
 }  // namespace adif2tabulon
