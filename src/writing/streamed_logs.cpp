@@ -8,6 +8,7 @@
 
 #include "files/files.h"
 #include "files/io_error.h"
+#include "files/memory.h"
 #include "writing/output_writers.h"
 
 namespace adif2tabulon {
@@ -94,8 +95,15 @@ void StreamedLogs::Keep(const RecordChunk& chunk, std::span<const std::size_t> w
 }
 
 void StreamedLogs::Reserve(std::size_t records) {
-  ends_.reserve(ends_.size() + records);
-  wsjtxSizes_.reserve(wsjtxSizes_.size() + records);
+  // Filled as the log is read, one page after another: in large pages, a fault for 2 MB each.
+  const auto reserve = [records](auto& places) {
+    if (places.capacity() >= places.size() + records) return;
+    places.reserve(places.size() + records);
+    files::PreferLargePages(places.data() + places.size(),
+                            (places.capacity() - places.size()) * sizeof(places[0]));
+  };
+  reserve(ends_);
+  reserve(wsjtxSizes_);
 }
 
 std::string_view StreamedLogs::RecordAt(std::size_t number) {
