@@ -60,8 +60,7 @@ struct PieceRecords {
   void Convert(std::string_view text, std::size_t line);
 
   RecordChunk records;
-  std::vector<RecordIndex::Hash>
-      hashes;  // of each record and its key, for finding those the run holds
+  std::vector<RecordIndex::Hash> hashes;  // of each record with its key, to find those held
   // The keys (RecordIndex::KeyOf) of the piece's contacts, the first one empty, and which of
   // them each record has: a log's contacts change band and submode seldom, so each key is made
   // once for a run of contacts that share it.
