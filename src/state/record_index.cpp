@@ -10,7 +10,10 @@
 namespace adif2tabulon {
 
 RecordIndex::RecordIndex(const RecordIndex& other)
-    : count_(other.count_), numbersBelow_(other.numbersBelow_), keyNumbers_(other.keyNumbers_) {
+    : count_(other.count_),
+      numbersBelow_(other.numbersBelow_),
+      keyNumbers_(other.keyNumbers_),
+      keyOfRecord_(other.keyOfRecord_) {
   if (other.size_ == 0) return;
   slots_.reset(static_cast<Slot*>(std::calloc(other.size_, sizeof(Slot))));
   if (!slots_) throw std::bad_alloc();
@@ -44,6 +47,11 @@ RecordIndex::KeyNumber RecordIndex::NumberOf(std::string_view key) {
 void RecordIndex::Reserve(std::size_t records) {
   const std::size_t wanted = 2 * (count_ + records);
   if (wanted > size_) Rebuild(wanted, numbersBelow_);
+  if (keyOfRecord_.capacity() < numbersBelow_ + records) {
+    keyOfRecord_.reserve(numbersBelow_ + records);
+    files::PreferLargePages(keyOfRecord_.data() + keyOfRecord_.size(),
+                            (keyOfRecord_.capacity() - keyOfRecord_.size()) * sizeof(KeyNumber));
+  }
 }
 
 void RecordIndex::ForgetFrom(std::size_t number) {
@@ -52,6 +60,7 @@ void RecordIndex::ForgetFrom(std::size_t number) {
   // rare enough (a file that failed) to cost a pass over it.
   Rebuild(size_, number);
   numbersBelow_ = number;
+  if (keyOfRecord_.size() > number) keyOfRecord_.resize(number);
 }
 
 void RecordIndex::Grow() {

@@ -17,7 +17,7 @@
 namespace adif2tabulon {
 
 // Which records a run holds already, by their text and what tells contacts of equal text apart:
-// record numbers in an open-addressing table keyed by a hash, twelve bytes a slot, at most half
+// record numbers in an open-addressing table keyed by a hash, eight bytes a slot, at most half
 // the slots in use. A lookup compares texts only when the hashes and the contacts' keys agree, so
 // a new record costs a probe or two and no look at the records kept.
 class RecordIndex {
@@ -96,11 +96,14 @@ class RecordIndex {
     std::size_t at = HomeOf(hash);
     for (; slots_[at].numberAfter != 0; at = Next(at)) {
       const Slot& slot = slots_[at];
-      if (slot.hash == hash && slot.key == key && recordAt(slot.numberAfter - 1) == record) {
+      if (slot.hash == hash && keyOfRecord_[slot.numberAfter - 1] == key &&
+          recordAt(slot.numberAfter - 1) == record) {
         return false;
       }
     }
-    slots_[at] = {static_cast<std::uint32_t>(number + 1), hash, key};
+    slots_[at] = {static_cast<std::uint32_t>(number + 1), hash};
+    if (number >= keyOfRecord_.size()) keyOfRecord_.resize(number + 1);
+    keyOfRecord_[number] = key;
     ++count_;
     if (number >= numbersBelow_) numbersBelow_ = number + 1;
     return true;
@@ -128,7 +131,6 @@ class RecordIndex {
   struct Slot {
     std::uint32_t numberAfter;  // the record's number + 1; 0 marks a free slot
     Hash hash;
-    KeyNumber key;
   };
   struct FreeSlots {
     void operator()(Slot* table) const noexcept { std::free(table); }
@@ -147,6 +149,7 @@ class RecordIndex {
     std::swap(count_, other.count_);
     std::swap(numbersBelow_, other.numbersBelow_);
     std::swap(keyNumbers_, other.keyNumbers_);
+    std::swap(keyOfRecord_, other.keyOfRecord_);
   }
   void Grow();
   // A table of `size` slots holding the slots of the present one whose records are numbered
@@ -158,6 +161,9 @@ class RecordIndex {
   std::size_t count_ = 0;
   std::size_t numbersBelow_ = 0;  // every number indexed is below it
   std::unordered_map<std::string, KeyNumber> keyNumbers_;
+  // The key of each record indexed, by its number: looked at only when hashes agree, so kept
+  // apart from the slots, which stay eight bytes.
+  std::vector<KeyNumber> keyOfRecord_;
 };
 
 }  // namespace adif2tabulon
