@@ -89,11 +89,16 @@ void PutOnDisk(const fs::path& file) {
 
 double StreamingReferenceSeconds(const fs::path& log, double csvShare, double wsjtxShare,
                                  bool durable) {
+  return StreamingReferenceSeconds(log, csvShare, wsjtxShare, durable, BenchFolder());
+}
+
+double StreamingReferenceSeconds(const fs::path& log, double csvShare, double wsjtxShare,
+                                 bool durable, const fs::path& folder) {
   const auto start = std::chrono::steady_clock::now();
   const int input = open(log.c_str(), O_RDONLY);
   Check(input >= 0, "open");
-  BufferedOutput csv(BenchFolder() / "reference.csv", durable);
-  BufferedOutput wsjtx(BenchFolder() / "reference.log", durable);
+  BufferedOutput csv(folder / "reference.csv", durable);
+  BufferedOutput wsjtx(folder / "reference.log", durable);
   const auto buffer = std::make_unique_for_overwrite<char[]>(2 * kChunk);
   std::size_t held = 0;  // the unfinished last line of the previous chunk, moved to the front
   for (;;) {

@@ -41,6 +41,10 @@ CliRun RunCli(const std::filesystem::path& log);
 // takes its name, and the folder after, as the converter does so that no power cut loses a log.
 double StreamingReferenceSeconds(const std::filesystem::path& log, double csvShare,
                                  double wsjtxShare, bool durable = false);
+// The same, writing its two files into `folder` instead of BenchFolder().
+double StreamingReferenceSeconds(const std::filesystem::path& log, double csvShare,
+                                 double wsjtxShare, bool durable,
+                                 const std::filesystem::path& folder);
 
 // The same reference run as a process of its own, as the converter runs: the seconds from
 // starting it to its end, below 0 when it failed.

@@ -23,6 +23,7 @@
 #include "reading/expat_version.h"
 #include "state/run_state.h"
 #include "writing/output_writers.h"
+#include "writing/streamed_logs.h"
 
 namespace {
 
@@ -168,9 +169,11 @@ LoadSummary LoadLog(std::string_view argument, RunState& state, RecordBox& recor
   }
 }
 
-void SaveLogs(const RunState& state, CommandLinePaths& paths) {
+// Saves the logs with `save`, wording a failure for standard error.
+template <typename Save>
+void SaveLogs(Save save) {
   try {
-    SaveOutputFiles(state, paths);
+    save();
   } catch (const IoError& error) {
     throw FileFailure{error.Path().empty() ? ErrorText(error)
                                            : AboutLog(error.Path(), ErrorText(error))};
@@ -205,10 +208,14 @@ int Convert(const Options& options) {
   try {
     RunState state =
         options.outputFolder ? RunState::Create(*options.outputFolder) : RunState::Create();
+    // The records go into the CSV log as they are kept, and are not held: a failure anywhere
+    // throws the log away unfinished, so that the run is still all or nothing.
+    StreamedLogs logs(state.WorkFolder);
+    state.Outlet = &logs;
     for (const std::string& file : options.files) {
       summaries.push_back(LoadLog(file, state, noRecordBox));
     }
-    SaveLogs(state, paths);
+    SaveLogs([&] { logs.Save(state, paths); });
   } catch (const FileFailure& failure) {
     if (paths.wsjtxPath) std::cout << *paths.csvPath << '\n';
     std::cerr << kProgram << ": " << failure.text << '\n';
@@ -252,7 +259,7 @@ int Follow(Options options) {
     for (const std::string& file : earlier) {
       ReportWhatItGave(DisplayName(file), LoadLog(file, state, noRecordBox));
     }
-    if (!earlier.empty()) SaveLogs(state, paths);
+    if (!earlier.empty()) SaveLogs([&] { SaveOutputFiles(state, paths); });
   } catch (const FileFailure& failure) {
     std::cerr << kProgram << ": " << failure.text << '\n';
     return 1;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "conversion/byte_words.h"
+#include "conversion/errors.h"
 #include "conversion/tag_value.h"
 #include "conversion/text.h"
 
@@ -42,6 +43,9 @@ enum Tag : std::size_t {
   kCommentIntl,
   kMyRigIntl,
   kMyAntennaIntl,
+  // Fields no column shows that tell two contacts apart.
+  kBand,
+  kSubmode,
   kTagCount
 };
 
@@ -66,7 +70,9 @@ constexpr std::array<std::string_view, kTagCount> kTagNames = {"QSO_DATE",
                                                                "OPERATOR",
                                                                "COMMENT_INTL",
                                                                "MY_RIG_INTL",
-                                                               "MY_ANTENNA_INTL"};
+                                                               "MY_ANTENNA_INTL",
+                                                               "BAND",
+                                                               "SUBMODE"};
 
 constexpr std::size_t kShortestTagName = 4;
 constexpr std::size_t kLongestTagName = 16;
@@ -141,6 +147,16 @@ class TagPositions {
   std::string_view Value(Tag tag) const {
     if (positions_[tag] == std::string_view::npos) return {};
     return ReadTagValue(line_, positions_[tag]);
+  }
+
+  // The value of a field no column shows: one whose length is not an integer is taken as absent
+  // rather than failing a record whose columns are all well written.
+  std::string_view UnshownValue(Tag tag) const {
+    try {
+      return Value(tag);
+    } catch (const ConversionError&) {
+      return {};
+    }
   }
 
  private:
@@ -339,7 +355,10 @@ void CsvRecord::Regrouped::Add(std::string_view piece) {
 
 CsvRecord::CsvRecord(std::string_view line) {
   line = Strip(line);
-  Take(line, ValuesOf(TagPositions(line)));
+  const TagPositions tags(line);
+  Take(line, ValuesOf(tags));
+  band_ = tags.UnshownValue(kBand);
+  submode_ = tags.UnshownValue(kSubmode);
 }
 
 CsvRecord::CsvRecord(std::string_view text, RecordEnd end) {
@@ -355,6 +374,8 @@ CsvRecord::CsvRecord(std::string_view text, RecordEnd end) {
   const std::string_view record = Strip(text.substr(start, tags.Marker()));
   tags.ReadFrom(record);
   Take(record, ValuesOf(tags));
+  band_ = tags.UnshownValue(kBand);
+  submode_ = tags.UnshownValue(kSubmode);
   endsAt_ = start + tags.Marker() + kEndOfRecord.size();
 }
 

@@ -49,6 +49,10 @@ class CsvRecord {
   std::size_t WsjtxSize() const { return wsjtxSize_; }
   // Empty when the record names no station callsign.
   std::string_view StationCallsign() const;
+  // The band and the submode, which no column shows but which tell two contacts of equal columns
+  // apart (a call worked at the same minute on 40 m and on 80 m); empty when absent.
+  std::string_view Band() const { return band_; }
+  std::string_view Submode() const { return submode_; }
 
   // The date, time on, end date and time off as the log wrote them, by these names; the date is
   // empty when the end date stood in for it.
@@ -94,6 +98,8 @@ class CsvRecord {
   std::size_t size_ = 0;
   std::size_t wsjtxSize_ = 0;
   std::size_t endsAt_ = 0;
+  std::string_view band_;
+  std::string_view submode_;
 };
 
 // The CSV record of `line`, as a string. `stationCallsign` takes the record's station callsign

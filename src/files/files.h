@@ -81,8 +81,8 @@ class File {
   // Opens an existing file for reading while others go on writing, renaming and deleting it, as
   // a logging program does with the log it appends to.
   static File OpenSharingAll(const std::string& path);
-  // Creates `path` for writing, failing (NameTaken) when anything of that name exists already,
-  // so a file someone else made is never taken over.
+  // Creates `path` for writing (and reading back what was written), failing (NameTaken) when
+  // anything of that name exists already, so a file someone else made is never taken over.
   static File CreateNew(const std::string& path);
 
   File(File&& other) noexcept;
@@ -97,6 +97,9 @@ class File {
   std::size_t Read(char* into, std::size_t size);
   // Moves the read position to `offset` bytes from the start.
   void Seek(std::uint64_t offset);
+  // Reads up to `size` bytes from `offset` bytes from the start, leaving the position where
+  // reading and writing go on as it was; 0 only at the end of the file.
+  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t size);
   // Writes all of `bytes`.
   void Write(std::string_view bytes);
   // Asks the system to start putting what was written so far on the disk, without waiting for

@@ -129,7 +129,7 @@ File File::OpenForReading(const std::string& path) {
 }
 
 File File::CreateNew(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (descriptor < 0) ThrowLastError();
   return File(descriptor);
 }
@@ -151,6 +151,14 @@ File::~File() {
 std::size_t File::Read(char* into, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(Descriptor(handle_), into, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) ThrowLastError();
+  }
+}
+
+std::size_t File::ReadAt(std::uint64_t offset, char* into, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::pread(Descriptor(handle_), into, size, static_cast<off_t>(offset));
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) ThrowLastError();
   }

@@ -235,8 +235,8 @@ File File::OpenForReading(const std::string& path) {
 }
 
 File File::CreateNew(const std::string& path) {
-  const HANDLE handle = CreateFileW(Utf16(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(Utf16(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
   return File(reinterpret_cast<std::intptr_t>(handle));
 }
@@ -258,6 +258,24 @@ File::~File() {
 std::size_t File::Read(char* into, std::size_t size) {
   DWORD got = 0;
   if (!ReadFile(Handle(handle_), into, ChunkOf(size), &got, nullptr)) ThrowLastError();
+  return got;
+}
+
+std::size_t File::ReadAt(std::uint64_t offset, char* into, std::size_t size) {
+  // A read at an offset moves a handle's position too; writing goes on from where it stood.
+  LARGE_INTEGER position{};
+  if (!SetFilePointerEx(Handle(handle_), LARGE_INTEGER{}, &position, FILE_CURRENT)) {
+    ThrowLastError();
+  }
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  if (!ReadFile(Handle(handle_), into, ChunkOf(size), &got, &at) &&
+      GetLastError() != ERROR_HANDLE_EOF) {
+    ThrowLastError();
+  }
+  if (!SetFilePointerEx(Handle(handle_), position, nullptr, FILE_BEGIN)) ThrowLastError();
   return got;
 }
 

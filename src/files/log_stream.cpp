@@ -41,6 +41,14 @@ class FileReadBuffer : public std::streambuf {
       return pos_type(static_cast<off_type>(position_) - (egptr() - gptr()));
     }
     if (direction == std::ios_base::beg) return seekpos(pos_type(offset), which);
+    if (direction == std::ios_base::end) {
+      // Asked once, before reading, for how long the log is.
+      try {
+        return seekpos(pos_type(static_cast<off_type>(file_.Status().size) + offset), which);
+      } catch (const SystemError&) {
+        return pos_type(off_type(-1));
+      }
+    }
     return pos_type(off_type(-1));
   }
 

@@ -27,6 +27,19 @@ MemoryBlock NewMemoryBlock(std::size_t size) {
   return block;
 }
 
+void PreferLargePages(void* start, std::size_t size) noexcept {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto first =
+      (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) / kLargePage * kLargePage;
+  const auto end = (reinterpret_cast<std::uintptr_t>(start) + size) / kLargePage * kLargePage;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+  static_cast<void>(start);
+  static_cast<void>(size);
+#endif
+}
+
 void PrepareForWriting(char* start, std::size_t size) noexcept {
 #ifdef MADV_POPULATE_WRITE
   // Whole pages only: a page the range only reaches into is left to be prepared when written.

@@ -11,6 +11,8 @@ MemoryBlock NewMemoryBlock(std::size_t size) {
   return block;
 }
 
+void PreferLargePages(void*, std::size_t) noexcept {}
+
 // Windows has no request that gives pages their memory ahead of the first write.
 void PrepareForWriting(char*, std::size_t) noexcept {}
 

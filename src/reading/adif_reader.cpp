@@ -35,7 +35,7 @@ class PendingConversion {
         recordBox_(recordBox),
         fileName_(fileName),
         callsign_(state.StationCallsign),
-        firstNumber_(state.ConvertedLines.size()) {}
+        firstNumber_(state.RecordCount()) {}
   PendingConversion(const PendingConversion&) = delete;
   PendingConversion& operator=(const PendingConversion&) = delete;
 
@@ -74,8 +74,7 @@ class PendingConversion {
 
   LoadSummary Commit() {
     Close(carried_);  // text after the last marker
-    const LoadSummary summary{records_.size(), undated_, repeated_, std::move(warnings_),
-                              warningCount_};
+    const LoadSummary summary{kept_, undated_, repeated_, std::move(warnings_), warningCount_};
     state_.ConvertedLines.Append(std::move(records_));
     state_.StationCallsign = callsign_;
     committed_ = true;
@@ -103,7 +102,7 @@ class PendingConversion {
   // passes on its error after them.
   void Take(const PieceRecords& piece, std::size_t linesBefore) {
     Show(piece.records);  // all the file holds, also what the run holds already
-    AddNew(piece.records, piece.hashes);
+    AddNew(piece);
     Warn(piece.warnings, linesBefore);
     undated_ += piece.undated;
     if (!piece.callsign.empty()) callsign_ = piece.callsign;
@@ -111,24 +110,35 @@ class PendingConversion {
   }
 
   // Adds the records the run does not hold yet, nor this file before them.
-  void AddNew(const RecordChunk& records, const std::vector<RecordIndex::Hash>& hashes) {
-    constexpr std::size_t kLookAhead = 8;
+  void AddNew(const PieceRecords& piece) {
+    constexpr std::size_t kLookAhead = 16;
+    const RecordChunk& records = piece.records;
+    const std::vector<RecordIndex::Hash>& hashes = piece.hashes;
     RecordIndex& index = state_.Contacts;
     newInPiece_.clear();
+    keyNumbers_.clear();
+    for (const std::string& key : piece.keys) keyNumbers_.push_back(index.NumberOf(key));
+    const std::size_t keptBefore = firstNumber_ + kept_;  // by the run and this file's pieces
     const auto recordAt = [&](std::size_t number) {
-      if (number < firstNumber_) return state_.RecordAt(number);
-      number -= firstNumber_;
-      if (number < records_.size()) return records_[number];
-      return records[newInPiece_[number - records_.size()]];
+      if (number >= keptBefore) return records[newInPiece_[number - keptBefore]];
+      // Kept records are compared seldom: only when their hashes and keys agree.
+      if (state_.Outlet || number < firstNumber_) return state_.RecordAt(number);
+      return records_[number - firstNumber_];
     };
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (i + kLookAhead < records.size()) index.Prefetch(hashes[i + kLookAhead]);
-      const std::size_t number = firstNumber_ + records_.size() + newInPiece_.size();
-      if (index.Insert(records[i], hashes[i], number, recordAt)) {
+      const std::size_t number = keptBefore + newInPiece_.size();
+      const RecordIndex::KeyNumber key = keyNumbers_[piece.keyOfRecord[i]];
+      if (index.Insert(records[i], hashes[i], key, number, recordAt)) {
         newInPiece_.push_back(i);
       } else {
         ++repeated_;
       }
+    }
+    kept_ += newInPiece_.size();
+    if (state_.Outlet) {
+      state_.Outlet->Keep(records, newInPiece_);
+      return;
     }
     if (newInPiece_.size() == records.size()) {
       records_.Append(records);
@@ -175,9 +185,11 @@ class PendingConversion {
   RecordBox& recordBox_;
   std::string_view fileName_;
   std::string callsign_;
-  RecordStore records_;
+  RecordStore records_;  // the records kept, unless the run has an outlet for them
+  std::size_t kept_ = 0;
   std::size_t firstNumber_;              // the number the run's next record takes
   std::vector<std::size_t> newInPiece_;  // the records of the piece being joined that are new
+  std::vector<RecordIndex::KeyNumber> keyNumbers_;  // of the keys of the piece being joined
   std::size_t repeated_ = 0;
   std::vector<std::string> warnings_;
   std::size_t warningCount_ = 0;
@@ -260,8 +272,27 @@ static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, R
   return conversion.Commit();
 }
 
+// About how many records the rest of `input` holds, judged from its size; the stream is left
+// where it stood. 0 when it cannot tell.
+static std::size_t ExpectedRecords(std::istream& input) {
+  // A contact as loggers write it on a line takes about 250 to 350 bytes; an ADX contact more.
+  constexpr std::streamoff kTypicalRecord = 256;
+  const auto start = input.tellg();
+  if (start < 0 || !input.seekg(0, std::ios::end)) {
+    input.clear();
+    return 0;
+  }
+  const std::streamoff size = input.tellg() - start;
+  input.seekg(start);
+  return size > 0 ? static_cast<std::size_t>(size / kTypicalRecord) : 0;
+}
+
 LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunState& state,
                            RecordBox& recordBox, ReadingPace pace, std::size_t linesBefore) {
+  // The index made large enough at once: growing it while reading rebuilds it each time.
+  const std::size_t expected = ExpectedRecords(input);
+  state.Contacts.Reserve(expected);
+  if (state.Outlet) state.Outlet->Reserve(expected);
   LogText text(input, fileName);
   return LoadAdiText(text.Adi(), fileName, state, recordBox, pace, linesBefore);
 }

@@ -173,7 +173,9 @@ void PieceRecords::Add(const CsvRecord& record, std::size_t line) {
     char* const text = records.AddRecord(record.Size(), record.WsjtxSize());
     record.WriteTo(text);
     // Here, where the text is fresh and on every core, rather than where pieces are joined.
-    hashes.push_back(RecordIndex::HashOf(std::string_view(text, record.Size())));
+    const std::uint32_t key = KeyIndexOf(record.Band(), record.Submode());
+    keyOfRecord.push_back(key);
+    hashes.push_back(RecordIndex::HashOf(std::string_view(text, record.Size())) ^ keyHashes_[key]);
     FindImpossibleDates(record, line, *this);
   } else if (!record.IsEmpty()) {
     ++undated;  // a contact without a date; a header or a remark has no values at all
@@ -181,6 +183,17 @@ void PieceRecords::Add(const CsvRecord& record, std::size_t line) {
 }
 
 void PieceRecords::Convert(std::string_view text, std::size_t line) { Add(CsvRecord(text), line); }
+
+std::uint32_t PieceRecords::KeyIndexOf(std::string_view band, std::string_view submode) {
+  if (band.empty() && submode.empty()) return 0;
+  if (keys.size() == 1 || band != lastBand_ || submode != lastSubmode_) {
+    lastBand_.assign(band);
+    lastSubmode_.assign(submode);
+    keys.push_back(RecordIndex::KeyOf(band, submode));
+    keyHashes_.push_back(RecordIndex::KeyHashOf(keys.back()));
+  }
+  return static_cast<std::uint32_t>(keys.size() - 1);
+}
 
 PieceRecords ConvertPiece(Layout layout, PieceJob job) {
   PieceRecords records =

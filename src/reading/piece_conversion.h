@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,8 +60,13 @@ struct PieceRecords {
   void Convert(std::string_view text, std::size_t line);
 
   RecordChunk records;
-  std::vector<RecordIndex::Hash> hashes;  // of each record, for finding those the run holds
-  std::vector<PieceWarning> warnings;     // in the order of the records they concern
+  std::vector<RecordIndex::Hash> hashes;  // of each record with its key, to find those held
+  // The keys (RecordIndex::KeyOf) of the piece's contacts, the first one empty, and which of
+  // them each record has: a log's contacts change band and submode seldom, so each key is made
+  // once for a run of contacts that share it.
+  std::vector<std::string> keys{std::string()};
+  std::vector<std::uint32_t> keyOfRecord;
+  std::vector<PieceWarning> warnings;  // in the order of the records they concern
   std::size_t undated = 0;
   std::string callsign;  // of the last record that had one
   // Marked records only: the text before the piece's first marker, which ends the record begun
@@ -73,6 +79,14 @@ struct PieceRecords {
   std::size_t lineCount = 0;
   bool inputEnded = false;  // a Ctrl-Z first in a line
   LogPiece piece;           // the piece converted, for its memory to be used again
+
+ private:
+  // The index in `keys` of the key of a record of this band and submode.
+  std::uint32_t KeyIndexOf(std::string_view band, std::string_view submode);
+
+  std::vector<RecordIndex::Hash> keyHashes_{0};  // of each of `keys`
+  std::string lastBand_;                         // the band and submode `keys.back()` was made of
+  std::string lastSubmode_;
 };
 
 // A piece and what converting it needs to know of the pieces before it.

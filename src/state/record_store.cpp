@@ -16,11 +16,6 @@ RecordChunk& RecordChunk::operator=(const RecordChunk& other) {
   return *this;
 }
 
-std::string_view RecordChunk::operator[](std::size_t index) const {
-  const std::size_t start = StartOf(index);
-  return Bytes().substr(start, entries_[index].end - start);
-}
-
 char* RecordChunk::AddRecord(std::size_t size, std::size_t wsjtxSize) {
   if (capacity_ - size_ < size + 2) Reserve(std::max(2 * capacity_, size_ + size + 2));
   char* const record = bytes_.get() + size_;

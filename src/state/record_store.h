@@ -31,7 +31,10 @@ class RecordChunk {
 
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  std::string_view operator[](std::size_t index) const;
+  std::string_view operator[](std::size_t index) const {
+    const std::size_t start = StartOf(index);
+    return Bytes().substr(start, entries_[index].end - start);
+  }
   // How many of the record's bytes its WSJT-X line takes.
   std::size_t WsjtxSize(std::size_t index) const { return entries_[index].wsjtxSize; }
 

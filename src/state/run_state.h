@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "state/record_index.h"
+#include "state/record_outlet.h"
 #include "state/record_store.h"
 
 namespace adif2tabulon {
@@ -23,8 +24,15 @@ struct RunState {
   // The folder the output files go to, ending in a separator.
   std::string WorkFolder;
 
-  // The text of record `number` of ConvertedLines.
-  std::string_view RecordAt(std::size_t number) const { return ConvertedLines[number]; }
+  // When set, the kept records go there as they are kept, and ConvertedLines stays empty.
+  RecordOutlet* Outlet = nullptr;
+
+  // How many records the run keeps.
+  std::size_t RecordCount() const { return Outlet ? Outlet->size() : ConvertedLines.size(); }
+  // The text of record `number` of those kept, valid until the next call.
+  std::string_view RecordAt(std::size_t number) const {
+    return Outlet ? Outlet->RecordAt(number) : ConvertedLines[number];
+  }
 
   // A fresh state writing to the process's current folder.
   static RunState Create();

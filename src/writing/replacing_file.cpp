@@ -28,14 +28,25 @@ ReplacingFile::ReplacingFile(std::string targetPath, CreateFailure createFailure
       createFailure_(createFailure),
       // Made before the file, so that nothing can fail between creating it and owning it.
       buffer_(std::make_unique_for_overwrite<char[]>(kWriteBuffer)) {
+  Create(targetPath_);
+}
+
+ReplacingFile::ReplacingFile(NamedAtCommit, std::string stem, CreateFailure createFailure)
+    : createFailure_(createFailure),
+      buffer_(std::make_unique_for_overwrite<char[]>(kWriteBuffer)),
+      namedAtCommit_(true) {
+  Create(stem);
+}
+
+void ReplacingFile::Create(const std::string& stem) {
   for (int attempt = 1; !file_; ++attempt) {
-    std::string candidate = targetPath_ + RandomSuffix();
+    std::string candidate = stem + RandomSuffix();
     try {
       // Never takes over a file that is already there, whoever made it.
       file_ = files::File::CreateNew(candidate);
       temporaryPath_ = std::move(candidate);
     } catch (const files::SystemError& error) {
-      if (!error.NameTaken() || attempt == kNameAttempts) Fail(error, true);
+      if (!error.NameTaken() || attempt == kNameAttempts) return Fail(error, true);
     }
   }
 }
@@ -63,8 +74,13 @@ void ReplacingFile::WriteBlock(std::string_view bytes) {
 }
 
 void ReplacingFile::WriteBuffered() {
+  if (!file_) {  // failed, in a file named at commit: the failure waits for Commit
+    buffered_ = 0;
+    return;
+  }
   try {
     file_->Write(std::string_view(buffer_.get(), buffered_));
+    inFile_ += buffered_;
     unflushed_ += buffered_;
     buffered_ = 0;
     if (unflushed_ >= kFlushStep) {
@@ -75,6 +91,37 @@ void ReplacingFile::WriteBuffered() {
   } catch (const files::SystemError& error) {
     Fail(error, false);
   }
+}
+
+void ReplacingFile::Commit(std::string targetPath) {
+  targetPath_ = std::move(targetPath);
+  namedAtCommit_ = false;
+  if (failure_) Report(failure_->error, failure_->creating);
+  Commit();
+}
+
+void ReplacingFile::ReadBack(std::uint64_t offset, std::size_t size, std::string& into) {
+  into.resize(size);
+  std::size_t got = 0;
+  try {
+    while (got < size && offset + got < inFile_ && file_) {
+      const std::size_t count =
+          file_->ReadAt(offset + got, into.data() + got,
+                        std::min<std::uint64_t>(size - got, inFile_ - offset - got));
+      if (count == 0) break;
+      got += count;
+    }
+  } catch (const files::SystemError& error) {
+    Fail(error, false);
+  }
+  // What the system has not been handed yet is in the buffer.
+  if (got < size && offset + got >= inFile_ && file_) {
+    const std::size_t from = static_cast<std::size_t>(offset + got - inFile_);
+    const std::size_t count = std::min(size - got, buffered_ - std::min(buffered_, from));
+    std::copy_n(buffer_.get() + from, count, into.data() + got);
+    got += count;
+  }
+  into.resize(got);
 }
 
 void ReplacingFile::Commit() {
@@ -103,6 +150,13 @@ void ReplacingFile::Discard() {
 }
 
 void ReplacingFile::Fail(const files::SystemError& error, bool creating) {
+  if (!namedAtCommit_) Report(error, creating);
+  Discard();
+  buffered_ = 0;
+  if (!failure_) failure_ = KeptFailure{error, creating};
+}
+
+void ReplacingFile::Report(const files::SystemError& error, bool creating) {
   Discard();
   if (creating && createFailure_ == CreateFailure::kCannotCreateFile) {
     throw CannotCreateFileError(targetPath_, error);

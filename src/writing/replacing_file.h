@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,12 @@ class ReplacingFile final : public LogSink {
   enum class CreateFailure { kCannotCreateFile, kIoError };
 
   ReplacingFile(std::string targetPath, CreateFailure createFailure);
+  // A file whose target is named only when it is complete (the command line's logs are named
+  // after the last contact's station): it is written as `stem` followed by a temporary suffix,
+  // and a failure is kept, the writes after it dropped, until Commit names the target and reports
+  // it, as a failure would have been reported had the target been known.
+  struct NamedAtCommit {};
+  ReplacingFile(NamedAtCommit, std::string stem, CreateFailure createFailure);
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
   // Without Commit, the temporary file is removed and the target is untouched.
@@ -32,10 +39,21 @@ class ReplacingFile final : public LogSink {
   void WriteBlock(std::string_view bytes) override;
   // Completes the file and moves it over the target.
   void Commit();
+  // The same for a file named at commit, moving it over `targetPath`.
+  void Commit(std::string targetPath);
+
+  // How many bytes were written so far.
+  std::uint64_t Written() const { return inFile_ + buffered_; }
+  // The `size` bytes written `offset` bytes from the start into `into`; fewer, or none, once the
+  // file failed (a failure Commit reports).
+  void ReadBack(std::uint64_t offset, std::size_t size, std::string& into);
 
  private:
+  void Create(const std::string& stem);
   void WriteBuffered();
-  [[noreturn]] void Fail(const files::SystemError& error, bool creating);
+  // Reports a failure; a file named at commit keeps it until then.
+  void Fail(const files::SystemError& error, bool creating);
+  [[noreturn]] void Report(const files::SystemError& error, bool creating);
   void Discard();
 
   std::string targetPath_;
@@ -44,7 +62,14 @@ class ReplacingFile final : public LogSink {
   std::unique_ptr<char[]> buffer_;
   std::size_t buffered_ = 0;
   std::size_t unflushed_ = 0;  // written since the system was last asked to flush
+  std::uint64_t inFile_ = 0;   // handed to the system
   std::optional<files::File> file_;
+  bool namedAtCommit_ = false;
+  struct KeptFailure {
+    files::SystemError error;
+    bool creating;
+  };
+  std::optional<KeptFailure> failure_;  // kept for Commit, in a file named at commit
 };
 
 }  // namespace adif2tabulon

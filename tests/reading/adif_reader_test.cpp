@@ -10,6 +10,7 @@
 #include "files/io_error.h"
 #include "support/conversion_recorder.h"
 #include "support/expect_throw.h"
+#include "support/read_into_run.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {
@@ -134,6 +135,40 @@ TEST(LoadAdifStream, ConversionsOfOneRunAccumulateEachContactOnce) {
             (Lines{Csv("Q1AAA"), Csv("Q1BBB"), "2024-01-05,,,,,,,,,,,,Q3CCC,,,,"}));
   // Blank lines and remarks after the last record do not lose the callsign.
   EXPECT_EQ(loaded.state.StationCallsign, "Q3CCC");
+}
+
+TEST(LoadAdifStream, BandAndSubmodeTellContactsOfEqualColumnsApart) {
+  const std::string contact = "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:4>1234 <MODE:4>MFSK ";
+  struct Case {
+    const char* name;
+    std::string first;
+    std::string second;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"two bands", "<BAND:3>40m", "<BAND:3>80m", 2},
+      {"two submodes", "<SUBMODE:3>FT4", "<SUBMODE:3>JS8", 2},
+      {"the band in another case", "<BAND:3>40m", "<BAND:3>40M", 1},
+      {"the submode in another case", "<BAND:3>20m <SUBMODE:3>ft4", "<SUBMODE:3>FT4 <BAND:3>20M",
+       1},
+      {"a band against none", "<BAND:3>40m", "", 2},
+      {"no band in either", "", "", 1},
+      {"one band, two submodes", "<BAND:3>40m <SUBMODE:3>FT4", "<BAND:3>40m", 2},
+      {"a re-export with the QSL status changed", "<BAND:3>40m <QSL_RCVD:1>N",
+       "<QSL_RCVD:1>Y <LOTW_QSL_RCVD:1>Y <BAND:3>40m", 1},
+      {"a band of a bad length is no band", "<BAND:x>40m", "", 1},
+  };
+  for (const auto& c : cases) {
+    RunState state = RunState::Create("/logs");
+    const LoadSummary summary =
+        testing::ReadIntoRun(contact + c.first + "\n" + contact + c.second + "\n", state);
+    EXPECT_EQ(summary.keptRecords, c.kept) << c.name;
+    EXPECT_EQ(summary.repeatedRecords, 2 - c.kept) << c.name;
+    // The logs hold the 16 columns only.
+    EXPECT_EQ(AsLines(state.ConvertedLines),
+              Lines(c.kept, "2024-01-02,12:34:00,,,Q1AAA,,,MFSK,,,,,,,,,"))
+        << c.name;
+  }
 }
 
 TEST(LoadAdifStream, AFailedConversionLeavesTheRunStateAsItWas) {
