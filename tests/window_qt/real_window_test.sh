@@ -7,6 +7,8 @@
 # equal CLI's plain conversion of the log so far.
 # Usage: real_window_test.sh PROGRAM CLI [SCREENSHOT.png]
 set -euo pipefail
+# The caption holds a dash outside ASCII, which xdotool matches only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 program=$1
 cli=$2
 screenshot=${3:-}
@@ -115,7 +117,7 @@ contact() {
   exec "$program" --follow) >"$work/app-following.log" 2>&1 &
 app_pid=$!
 caption='ADIF to Tabulon Log File Conversion — following wsjtx_log.adi'
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1 || true)
 [ -n "$window" ] || { echo "FAIL: no window with the caption \"$caption\" appeared"; exit 1; }
 xdotool windowfocus "$window"
 csv="$work/following/Tabulon_local_log Q2BBB.csv"
