@@ -46,7 +46,7 @@ watch() {
 report() {
   wait "$watch_pid" || { cat "$work/$1.log" "$work/app.log" >&2; exit 1; }
   watch_pid=""
-  printf '%s: %s' "$2" "$(cat "$work/$1.log")"
+  printf '%s: %s\n' "$2" "$(cat "$work/$1.log")"
 }
 
 write_generated_log "$work/log.adi" "$contacts"
