@@ -175,7 +175,7 @@ void PieceRecords::Add(const CsvRecord& record, std::size_t line) {
     // Here, where the text is fresh and on every core, rather than where pieces are joined.
     const std::uint32_t key = KeyIndexOf(record.Band(), record.Submode());
     keyOfRecord.push_back(key);
-    hashes.push_back(RecordIndex::HashOf(std::string_view(text, record.Size())) ^ keyHashes_[key]);
+    hashes.push_back(RecordIndex::HashOf(std::string_view(text, record.Size()), keyHashes_[key]));
     FindImpossibleDates(record, line, *this);
   } else if (!record.IsEmpty()) {
     ++undated;  // a contact without a date; a header or a remark has no values at all

@@ -73,10 +73,8 @@ class RecordIndex {
   static Hash KeyHashOf(std::string_view key) {
     return key.empty() ? 0 : HashOf(key) * 0x9e3779b1u;
   }
-  // The hash of a record whose contact has the key `key`.
-  static Hash HashOf(std::string_view record, std::string_view key) {
-    return HashOf(record) ^ KeyHashOf(key);
-  }
+  // The hash of a record whose contact's key hashes to `keyHash` (KeyHashOf).
+  static Hash HashOf(std::string_view record, Hash keyHash) { return HashOf(record) ^ keyHash; }
 
   // The number of `key` in this index, numbering it when it is new.
   KeyNumber NumberOf(std::string_view key);

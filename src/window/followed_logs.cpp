@@ -38,13 +38,13 @@ FollowedLook FollowedLogs::Look(bool wsjtxTicked, const std::u16string& lineBrea
   // The option as it stands when the look starts counts for every write of the look.
   paths_ = NotedPaths(wsjtxTicked);
   FollowedLook found;
-  const std::size_t recordsBefore = state_.ConvertedLines.size();
+  const std::size_t recordsBefore = state_.RecordCount();
   for (LogFollower& follower : followers_) {
     FollowStep step = follower.Look();
     if (step.failure) found.failures.push_back(std::move(*step.failure));
   }
   // Decoded here rather than on the window's thread: a first look may bring a whole log.
-  for (std::size_t number = recordsBefore; number < state_.ConvertedLines.size(); ++number) {
+  for (std::size_t number = recordsBefore; number < state_.RecordCount(); ++number) {
     if (number != recordsBefore) found.records += lineBreak;
     AppendForDisplay(state_.RecordAt(number), found.records);
   }

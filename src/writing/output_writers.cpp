@@ -18,6 +18,12 @@ std::string FileNameSafe(std::string_view callsign) {
   return safe;
 }
 
+OutputPaths OutputPathsOf(const RunState& state) {
+  const std::string callsign = FileNameSafe(state.StationCallsign);
+  return {state.WorkFolder + "Tabulon_local_log " + callsign + ".csv",
+          state.WorkFolder + callsign + " WSJTX.LOG"};
+}
+
 void WriteCsvLog(const RecordStore& records, LogSink& sink) {
   // The records are held as the CSV log holds them, each with its line end.
   for (const RecordChunk& chunk : records.Chunks()) sink.WriteBlock(chunk.Bytes());
@@ -33,18 +39,16 @@ void WriteWsjtxLog(const RecordStore& records, LogSink& sink) {
 }
 
 void SaveOutputFiles(const RunState& state, LogPaths& paths) {
-  const std::string callsign = FileNameSafe(state.StationCallsign);
-  const std::string csvPath = state.WorkFolder + "Tabulon_local_log " + callsign + ".csv";
-  paths.SetCsvPath(csvPath);
-  ReplacingFile csv(csvPath, ReplacingFile::CreateFailure::kCannotCreateFile);
+  const OutputPaths output = OutputPathsOf(state);
+  paths.SetCsvPath(output.csv);
+  ReplacingFile csv(output.csv, ReplacingFile::CreateFailure::kCannotCreateFile);
   WriteCsvLog(state.ConvertedLines, csv);
   csv.Commit();
 
   if (!paths.WsjtxFormatTicked()) return;
   paths.ShowWsjtxPath();
-  const std::string wsjtxPath = state.WorkFolder + callsign + " WSJTX.LOG";
-  paths.SetWsjtxPath(wsjtxPath);
-  ReplacingFile wsjtx(wsjtxPath, ReplacingFile::CreateFailure::kIoError);
+  paths.SetWsjtxPath(output.wsjtx);
+  ReplacingFile wsjtx(output.wsjtx, ReplacingFile::CreateFailure::kIoError);
   WriteWsjtxLog(state.ConvertedLines, wsjtx);
   wsjtx.Commit();
 }

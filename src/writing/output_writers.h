@@ -22,6 +22,13 @@ void WriteCsvLog(const RecordStore& records, LogSink& sink);
 // followed by a comma, and a line end.
 void WriteWsjtxLog(const RecordStore& records, LogSink& sink);
 
+// Where the run's logs go: its work folder, under names made of its station callsign.
+struct OutputPaths {
+  std::string csv;    // "Tabulon_local_log CALLSIGN.csv"
+  std::string wsjtx;  // "CALLSIGN WSJTX.LOG"
+};
+OutputPaths OutputPathsOf(const RunState& state);
+
 // `callsign` made fit to stand in a file name on Windows and Linux: / \ : * ? " < > | and
 // control characters become "_", so a portable call like Q1AAA/P cannot choose a folder.
 std::string FileNameSafe(std::string_view callsign);

@@ -123,16 +123,14 @@ std::string_view StreamedLogs::RecordAt(std::size_t number) {
 }
 
 void StreamedLogs::Save(const RunState& state, LogPaths& paths) {
-  const std::string callsign = FileNameSafe(state.StationCallsign);
-  const std::string csvPath = state.WorkFolder + "Tabulon_local_log " + callsign + ".csv";
-  paths.SetCsvPath(csvPath);
-  csv_.Commit(csvPath);
+  const OutputPaths output = OutputPathsOf(state);
+  paths.SetCsvPath(output.csv);
+  csv_.Commit(output.csv);
 
   if (!paths.WsjtxFormatTicked()) return;
   paths.ShowWsjtxPath();
-  const std::string wsjtxPath = state.WorkFolder + callsign + " WSJTX.LOG";
-  paths.SetWsjtxPath(wsjtxPath);
-  WriteWsjtxLog(csvPath, wsjtxPath);
+  paths.SetWsjtxPath(output.wsjtx);
+  WriteWsjtxLog(output.csv, output.wsjtx);
 }
 
 void StreamedLogs::WriteWsjtxLog(const std::string& csvPath, const std::string& wsjtxPath) {
