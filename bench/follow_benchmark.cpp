@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "bench_support.h"
 #include "following/log_follower.h"
+#include "writing/held_logs.h"
 
 namespace {
 
@@ -20,7 +22,6 @@ using namespace adif2tabulon;
 class RememberedPaths : public LogPaths {
  public:
   void SetCsvPath(const std::string&) override {}
-  bool WsjtxFormatTicked() const override { return true; }
   void ShowWsjtxPath() override {}
   void SetWsjtxPath(const std::string&) override {}
 };
@@ -40,25 +41,27 @@ std::string NewContact(std::size_t number) {
 
 void BM_FollowIdleLook(benchmark::State& state) {
   const fs::path log = FollowedLog(state.range(0));
-  RunState run = RunState::Create((bench::BenchFolder() / "out").string());
+  RunState run =
+      RunState::Create((bench::BenchFolder() / "out").string(), std::make_unique<HeldLogs>());
   RememberedPaths window;
   LogFollower follower(log.string(), "followed.adi", run, window);
-  follower.Look();
-  for (auto _ : state) benchmark::DoNotOptimize(follower.Look());
+  follower.Look(true);
+  for (auto _ : state) benchmark::DoNotOptimize(follower.Look(true));
 }
 
 void BM_FollowOneNewContact(benchmark::State& state) {
   const fs::path log = FollowedLog(state.range(0));
-  RunState run = RunState::Create((bench::BenchFolder() / "out").string());
+  RunState run =
+      RunState::Create((bench::BenchFolder() / "out").string(), std::make_unique<HeldLogs>());
   RememberedPaths window;
   LogFollower follower(log.string(), "followed.adi", run, window);
-  follower.Look();
+  follower.Look(true);
   std::size_t number = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::ofstream(log, std::ios::binary | std::ios::app) << NewContact(number++);
     state.ResumeTiming();
-    const FollowStep step = follower.Look();
+    const FollowStep step = follower.Look(true);
     if (step.newContacts != 1u) state.SkipWithError("the new contact was not taken");
   }
 }

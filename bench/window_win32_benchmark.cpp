@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "state/run_state.h"
 #include "window/record_feed.h"
 #include "window_win32/Unit1.h"
+#include "writing/held_logs.h"
 
 namespace {
 
@@ -39,12 +41,13 @@ double SecondsSince(Clock::time_point start) {
 }
 
 Batches RecordBatches(const std::filesystem::path& log) {
-  RunState state = RunState::Create();
+  RunState state = RunState::Create(std::make_unique<HeldLogs>());
   RecordFeed feed(u"\r\n");
   LoadAdifFile(log.string(), state, feed);
   feed.Finish();
   Batches batches;
-  while (auto batch = feed.NextBatch()) batches.emplace_back(batch->begin(), batch->end());
+  while (auto shown = feed.Next())
+    batches.emplace_back(shown->records.begin(), shown->records.end());
   return batches;
 }
 

@@ -102,6 +102,8 @@ class File {
   std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t size);
   // Writes all of `bytes`.
   void Write(std::string_view bytes);
+  // Cuts the file to its first `size` bytes; writing goes on at its new end.
+  void CutTo(std::uint64_t size);
   // Asks the system to start putting what was written so far on the disk, without waiting for
   // it, so that FlushToDisk later has less to wait for.
   void StartFlushToDisk();

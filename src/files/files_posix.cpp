@@ -168,6 +168,11 @@ void File::Seek(std::uint64_t offset) {
   if (::lseek(Descriptor(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) ThrowLastError();
 }
 
+void File::CutTo(std::uint64_t size) {
+  if (::ftruncate(Descriptor(handle_), static_cast<off_t>(size)) != 0) ThrowLastError();
+  Seek(size);
+}
+
 void File::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(Descriptor(handle_), bytes.data(), bytes.size());

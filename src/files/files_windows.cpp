@@ -285,6 +285,11 @@ void File::Seek(std::uint64_t offset) {
   if (!SetFilePointerEx(Handle(handle_), distance, nullptr, FILE_BEGIN)) ThrowLastError();
 }
 
+void File::CutTo(std::uint64_t size) {
+  Seek(size);
+  if (!SetEndOfFile(Handle(handle_))) ThrowLastError();
+}
+
 void File::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;

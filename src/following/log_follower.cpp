@@ -1,17 +1,16 @@
 #include "following/log_follower.h"
 
 #include <algorithm>
-#include <sstream>
 #include <string_view>
 #include <utility>
 
 #include "conversion/errors.h"
 #include "conversion/record.h"
 #include "conversion/text.h"
+#include "converting/log_conversion.h"
 #include "files/io_error.h"
-#include "reading/adif_reader.h"
 #include "reading/log_pieces.h"
-#include "writing/output_writers.h"
+#include "reading/record_box.h"
 
 namespace adif2tabulon {
 namespace {
@@ -39,7 +38,7 @@ std::string ReadFailure(const std::string& name, const files::SystemError& error
 LogFollower::LogFollower(std::string path, std::string name, RunState& state, LogPaths& paths)
     : path_(std::move(path)), name_(std::move(name)), state_(state), paths_(paths) {}
 
-FollowStep LogFollower::Look() {
+FollowStep LogFollower::Look(bool wsjtx) {
   FollowStep step;
   std::optional<files::FileStatus> status;
   try {
@@ -75,7 +74,7 @@ FollowStep LogFollower::Look() {
   const std::size_t length = CompleteLength(text);
   if (length == 0 && !mustWrite_) return step;
 
-  if (Convert(text.substr(0, length), step)) {
+  if (Convert(text.substr(0, length), wsjtx, step)) {
     // The records are taken, even when writing them failed: the run holds them now.
     offset_ += length;
     followed_ = read.status;
@@ -129,30 +128,34 @@ std::size_t LogFollower::CompleteLength(std::string_view text) {
   return marked_ ? marker : EndOfWholeLines(text);
 }
 
-bool LogFollower::Convert(std::string_view text, FollowStep& step) {
-  LoadSummary summary;
+bool LogFollower::Convert(std::string_view text, bool wsjtx, FollowStep& step) {
+  NoRecordBox noRecordBox;
+  LogConversion conversion(state_, noRecordBox, paths_);
+  const LogSource log = LogSource::Text(name_, text, linesBefore_);
+  ConversionOutcome outcome;
+  std::optional<std::string> writeFailure;
   try {
-    std::istringstream input{std::string(text)};
-    NoRecordBox box;
-    summary = LoadAdifStream(input, name_, state_, box, ReadingPace{}, linesBefore_);
+    // After a failed write, the logs are written again even when nothing new came.
+    outcome = conversion.Run({&log, 1}, {.wsjtx = wsjtx, .evenWithoutNewContacts = mustWrite_});
   } catch (const std::exception& error) {
-    Fail(step, ErrorText(error), false);
-    return false;
+    if (!conversion.Saving()) {
+      Fail(step, ErrorText(error), false);
+      return false;
+    }
+    writeFailure = ErrorText(error);
   }
   // Counted past a Ctrl-Z that ended this read: a later read goes on after it.
   linesBefore_ += CountLineEnds(text);
   lastFailure_.clear();
-  // A header or a contact the run holds already changes no log.
-  if (summary.keptRecords == 0 && !mustWrite_) return true;
-  try {
-    SaveOutputFiles(state_, paths_);
-  } catch (const std::exception& error) {
+  if (writeFailure) {
     mustWrite_ = true;
-    Fail(step, ErrorText(error), true);
+    Fail(step, *writeFailure, true);
     return true;  // the run holds the records: the next write has them
   }
-  mustWrite_ = false;
-  step.newContacts = summary.keptRecords;
+  if (outcome.saved) {
+    mustWrite_ = false;
+    step.newContacts = outcome.logs.front().keptRecords;
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,10 @@
 #include "writing/log_paths.h"
 
 namespace adif2tabulon {
+
+// How often a followed log is looked at: a contact shows in the logs within about this long of
+// being logged.
+inline constexpr std::chrono::seconds kFollowInterval{1};
 
 // What one look at a followed log came to.
 struct FollowStep {
@@ -31,13 +36,15 @@ struct FollowStep {
 // far and converts the complete ones: up to the last end-of-record marker, or, in a log without
 // markers, up to the last line end. When the file was replaced, shrank, or the bytes before that
 // point changed, it reads the file from its start again; the run keeps each contact once, so
-// nothing is doubled. After a batch with new contacts it writes the logs as a conversion does.
+// nothing is doubled. What a look reads is converted as a log is (LogConversion), the logs
+// written only when it brought new contacts.
 class LogFollower {
  public:
-  // `name` names the log in messages; `paths` receives the paths written.
+  // `name` names the log in messages; `paths` shows the paths written.
   LogFollower(std::string path, std::string name, RunState& state, LogPaths& paths);
 
-  FollowStep Look();
+  // Looks at the log, writing the WSJT-X log too when `wsjtx` says so.
+  FollowStep Look(bool wsjtx);
 
  private:
   // The part of the log read in one look.
@@ -53,7 +60,7 @@ class LogFollower {
   std::size_t CompleteLength(std::string_view text);
   // Converts complete records and writes the logs; false, taking nothing, when they do not
   // convert.
-  bool Convert(std::string_view text, FollowStep& step);
+  bool Convert(std::string_view text, bool wsjtx, FollowStep& step);
   void Fail(FollowStep& step, const std::string& text, bool writing);
 
   std::string path_;

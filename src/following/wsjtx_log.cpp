@@ -9,4 +9,9 @@ std::string WsjtxLogPath() {
   return files::UserDataFolder() + kSeparator + "WSJT-X" + kSeparator + "wsjtx_log.adi";
 }
 
+std::vector<std::string> LogsToFollow(std::vector<std::string> named) {
+  if (named.empty()) named.push_back(WsjtxLogPath());
+  return named;
+}
+
 }  // namespace adif2tabulon

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace adif2tabulon {
 
@@ -9,5 +10,8 @@ namespace adif2tabulon {
 // $XDG_DATA_HOME or ~/.local/share on Linux). Throws Error when the system does not say where
 // that folder is.
 std::string WsjtxLogPath();
+
+// The logs to follow: those `named`, or WSJT-X's own when none is.
+std::vector<std::string> LogsToFollow(std::vector<std::string> named);
 
 }  // namespace adif2tabulon

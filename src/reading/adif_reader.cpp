@@ -39,9 +39,11 @@ class PendingConversion {
   PendingConversion(const PendingConversion&) = delete;
   PendingConversion& operator=(const PendingConversion&) = delete;
 
-  // A file that failed marks none of its records as held by the run.
+  // A file that failed leaves none of its records in the run.
   ~PendingConversion() {
-    if (!committed_) state_.Contacts.ForgetFrom(firstNumber_);
+    if (committed_) return;
+    state_.Contacts.ForgetFrom(firstNumber_);
+    state_.ConvertedLines->ForgetFrom(firstNumber_);
   }
 
   // Takes a copy of the next piece's records; false once the input has ended.
@@ -64,18 +66,9 @@ class PendingConversion {
     return !piece.inputEnded;
   }
 
-  // The memory the next pieces' records are copied into, as far as it is set aside.
-  std::span<char> RoomAhead() {
-    // A few pieces' worth: memory given its pages too early would only add to what the run holds.
-    constexpr std::size_t kAhead = std::size_t{4} << 20;
-    const std::span<char> room = records_.RoomAhead();
-    return room.first(std::min(room.size(), kAhead));
-  }
-
   LoadSummary Commit() {
     Close(carried_);  // text after the last marker
     const LoadSummary summary{kept_, undated_, repeated_, std::move(warnings_), warningCount_};
-    state_.ConvertedLines.Append(std::move(records_));
     state_.StationCallsign = callsign_;
     committed_ = true;
     return summary;
@@ -119,11 +112,10 @@ class PendingConversion {
     keyNumbers_.clear();
     for (const std::string& key : piece.keys) keyNumbers_.push_back(index.NumberOf(key));
     const std::size_t keptBefore = firstNumber_ + kept_;  // by the run and this file's pieces
+    // Kept records are compared seldom: only when their hashes and keys agree.
     const auto recordAt = [&](std::size_t number) {
-      if (number >= keptBefore) return records[newInPiece_[number - keptBefore]];
-      // Kept records are compared seldom: only when their hashes and keys agree.
-      if (state_.Outlet || number < firstNumber_) return state_.RecordAt(number);
-      return records_[number - firstNumber_];
+      return number >= keptBefore ? records[newInPiece_[number - keptBefore]]
+                                  : state_.RecordAt(number);
     };
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (i + kLookAhead < records.size()) index.Prefetch(hashes[i + kLookAhead]);
@@ -136,20 +128,7 @@ class PendingConversion {
       }
     }
     kept_ += newInPiece_.size();
-    if (state_.Outlet) {
-      state_.Outlet->Keep(records, newInPiece_);
-      return;
-    }
-    if (newInPiece_.size() == records.size()) {
-      records_.Append(records);
-      return;
-    }
-    RecordChunk fresh;
-    for (const std::size_t i : newInPiece_) {
-      const std::string_view record = records[i];
-      std::copy(record.begin(), record.end(), fresh.AddRecord(record.size(), records.WsjtxSize(i)));
-    }
-    records_.Append(fresh);
+    state_.ConvertedLines->Keep(records, newInPiece_);
   }
 
   // Keeps the warnings about records the piece adds: one the run holds already was warned of
@@ -185,7 +164,6 @@ class PendingConversion {
   RecordBox& recordBox_;
   std::string_view fileName_;
   std::string callsign_;
-  RecordStore records_;  // the records kept, unless the run has an outlet for them
   std::size_t kept_ = 0;
   std::size_t firstNumber_;              // the number the run's next record takes
   std::vector<std::size_t> newInPiece_;  // the records of the piece being joined that are new
@@ -268,7 +246,7 @@ static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, R
         spareRecords.push_back(std::move(records.records));
         return more;
       },
-      [&] { return conversion.RoomAhead(); });
+      [&] { return state.ConvertedLines->RoomAhead(); });
   return conversion.Commit();
 }
 
@@ -292,7 +270,7 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
   // The index made large enough at once: growing it while reading rebuilds it each time.
   const std::size_t expected = ExpectedRecords(input);
   state.Contacts.Reserve(expected);
-  if (state.Outlet) state.Outlet->Reserve(expected);
+  state.ConvertedLines->Reserve(expected);
   LogText text(input, fileName);
   return LoadAdiText(text.Adi(), fileName, state, recordBox, pace, linesBefore);
 }

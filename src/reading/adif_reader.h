@@ -42,8 +42,7 @@ struct LoadSummary {
 
 // Reads the ADIF log `fileName` into `state`: clears the record box, converts every record, and
 // appends those with a date to the record box and, unless the run holds an equal record already,
-// to `state.ConvertedLines`. The station callsign
-// moves to that of the last record that has one.
+// to `state.ConvertedLines`. The station callsign moves to that of the last record that has one.
 // A file holding an end-of-record marker "<EOR>" (any case) is read record by record: the text
 // before "<EOH>" is the header, each "<EOR>" ends a record, and line ends inside a record read as
 // spaces. A file without one is read one record per line.

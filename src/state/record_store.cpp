@@ -40,6 +40,12 @@ void RecordChunk::Clear() {
   entries_.clear();
 }
 
+void RecordChunk::KeepFirst(std::size_t count) {
+  if (count >= entries_.size()) return;
+  entries_.resize(count);
+  size_ = count == 0 ? 0 : entries_.back().end + 2;
+}
+
 void RecordChunk::Reserve(std::size_t bytes) {
   if (bytes <= capacity_) return;
   files::MemoryBlock larger = files::NewMemoryBlock(bytes);
@@ -96,6 +102,20 @@ void RecordStore::Append(RecordStore&& other) {
     chunks_.push_back(std::move(chunk));
   }
   other = RecordStore();
+}
+
+void RecordStore::KeepFirst(std::size_t count) {
+  if (count >= size_) return;
+  // Chunks starting at or after `count` go whole; the last one left keeps at least one record.
+  while (!chunkEnds_.empty() && chunkEnds_.back() - chunks_.back().size() >= count) {
+    chunks_.pop_back();
+    chunkEnds_.pop_back();
+  }
+  if (!chunks_.empty()) {
+    chunks_.back().KeepFirst(count - (chunkEnds_.back() - chunks_.back().size()));
+    chunkEnds_.back() = count;
+  }
+  size_ = count;
 }
 
 std::span<char> RecordStore::RoomAhead() {

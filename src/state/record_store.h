@@ -48,6 +48,8 @@ class RecordChunk {
   void Append(const RecordChunk& other);
   // Drops every record, keeping the memory for the next ones.
   void Clear();
+  // Keeps the first `count` records only.
+  void KeepFirst(std::size_t count);
 
   // Keeps room for about `bytes` of records, so the block is not copied while it grows.
   void Reserve(std::size_t bytes);
@@ -108,6 +110,8 @@ class RecordStore {
   void Append(const RecordChunk& chunk);
   // Appends another store's records.
   void Append(RecordStore&& other);
+  // Keeps the first `count` records only.
+  void KeepFirst(std::size_t count);
 
   const std::vector<RecordChunk>& Chunks() const { return chunks_; }
 

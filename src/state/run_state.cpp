@@ -1,13 +1,29 @@
 #include "state/run_state.h"
 
+#include <utility>
+
 #include "files/files.h"
 
 namespace adif2tabulon {
 
-RunState RunState::Create() { return Create(files::CurrentFolder()); }
+RunState::RunState(const RunState& other)
+    : ConvertedLines(other.ConvertedLines ? other.ConvertedLines->Copy() : nullptr),
+      Contacts(other.Contacts),
+      StationCallsign(other.StationCallsign),
+      WorkFolder(other.WorkFolder) {}
 
-RunState RunState::Create(const std::string& folder) {
+RunState& RunState::operator=(const RunState& other) {
+  if (this != &other) *this = RunState(other);
+  return *this;
+}
+
+RunState RunState::Create(std::unique_ptr<KeptRecords> records) {
+  return Create(files::CurrentFolder(), std::move(records));
+}
+
+RunState RunState::Create(const std::string& folder, std::unique_ptr<KeptRecords> records) {
   RunState state;
+  state.ConvertedLines = std::move(records);
   state.WorkFolder = folder + files::kFolderSeparator;
   return state;
 }

@@ -1,22 +1,22 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "state/kept_records.h"
 #include "state/record_index.h"
-#include "state/record_outlet.h"
-#include "state/record_store.h"
 
 namespace adif2tabulon {
 
 // What one run of the program remembers between conversions. It only grows: every conversion
 // appends its kept records, so the CSV log of a run holds the records of all files converted in it.
 struct RunState {
-  // Every CSV record kept since the state was created, in the order kept. A conversion adds a
-  // record only when no equal one is here, so that a log converted twice, or two logs holding
-  // the same contacts, give each contact once.
-  RecordStore ConvertedLines;
+  // Every CSV record kept since the state was created, in the order kept, wherever the run keeps
+  // them. A conversion adds a record only when no equal one is here, so that a log converted
+  // twice, or two logs holding the same contacts, give each contact once.
+  std::unique_ptr<KeptRecords> ConvertedLines;
   // The records of ConvertedLines by their text, numbered as there.
   RecordIndex Contacts;
   // The station callsign of the last record that had one; names the output files.
@@ -24,21 +24,22 @@ struct RunState {
   // The folder the output files go to, ending in a separator.
   std::string WorkFolder;
 
-  // When set, the kept records go there as they are kept, and ConvertedLines stays empty.
-  RecordOutlet* Outlet = nullptr;
+  RunState() = default;
+  RunState(const RunState& other);
+  RunState& operator=(const RunState& other);
+  RunState(RunState&&) noexcept = default;
+  RunState& operator=(RunState&&) noexcept = default;
 
   // How many records the run keeps.
-  std::size_t RecordCount() const { return Outlet ? Outlet->size() : ConvertedLines.size(); }
+  std::size_t RecordCount() const { return ConvertedLines->size(); }
   // The text of record `number` of those kept, valid until the next call.
-  std::string_view RecordAt(std::size_t number) const {
-    return Outlet ? Outlet->RecordAt(number) : ConvertedLines[number];
-  }
+  std::string_view RecordAt(std::size_t number) const { return ConvertedLines->RecordAt(number); }
 
-  // A fresh state writing to the process's current folder.
-  static RunState Create();
-  // A fresh state writing to `folder`; the separator is appended without looking, as the
-  // current folder's is.
-  static RunState Create(const std::string& folder);
+  // A fresh state keeping its records in `records` and writing to the process's current folder.
+  static RunState Create(std::unique_ptr<KeptRecords> records);
+  // The same writing to `folder`; the separator is appended without looking, as the current
+  // folder's is.
+  static RunState Create(const std::string& folder, std::unique_ptr<KeptRecords> records);
 };
 
 }  // namespace adif2tabulon

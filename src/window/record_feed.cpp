@@ -1,8 +1,18 @@
 #include "window/record_feed.h"
 
+#include <utility>
+
 #include "window/display_text.h"
 
 namespace adif2tabulon {
+
+void RecordFeed::Shown::ShowPathIn(LogPaths& paths) const {
+  if (what == What::kCsvPath) paths.SetCsvPath(path);
+  if (what == What::kWsjtxPath) {
+    paths.ShowWsjtxPath();
+    paths.SetWsjtxPath(path);
+  }
+}
 
 void RecordFeed::AppendRecords(std::span<const std::string_view> records) {
   std::u16string batch;
@@ -11,9 +21,17 @@ void RecordFeed::AppendRecords(std::span<const std::string_view> records) {
     anyRecord_ = true;
     AppendForDisplay(record, batch);
   }
+  Add({Shown::What::kRecords, std::move(batch), {}});
+}
+
+void RecordFeed::SetCsvPath(const std::string& path) { Add({Shown::What::kCsvPath, {}, path}); }
+
+void RecordFeed::SetWsjtxPath(const std::string& path) { Add({Shown::What::kWsjtxPath, {}, path}); }
+
+void RecordFeed::Add(Shown shown) {
   {
     const std::lock_guard lock(mutex_);
-    batches_.push_back(std::move(batch));
+    waiting_.push_back(std::move(shown));
   }
   changed_.notify_one();
 }
@@ -26,18 +44,17 @@ void RecordFeed::Finish() {
   changed_.notify_one();
 }
 
-bool RecordFeed::WaitForBatch(std::chrono::milliseconds wait) {
+bool RecordFeed::WaitForMore(std::chrono::milliseconds wait) {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, wait, [this] { return finished_ || !batches_.empty(); });
+  return changed_.wait_for(lock, wait, [this] { return finished_ || !waiting_.empty(); });
 }
 
-std::optional<std::u16string> RecordFeed::NextBatch() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return finished_ || !batches_.empty(); });
-  if (batches_.empty()) return std::nullopt;
-  std::u16string batch = std::move(batches_.front());
-  batches_.pop_front();
-  return batch;
+std::optional<RecordFeed::Shown> RecordFeed::Next() {
+  const std::lock_guard lock(mutex_);
+  if (waiting_.empty()) return std::nullopt;
+  Shown shown = std::move(waiting_.front());
+  waiting_.pop_front();
+  return shown;
 }
 
 }  // namespace adif2tabulon

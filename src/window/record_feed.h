@@ -9,36 +9,56 @@
 #include <string_view>
 
 #include "reading/record_box.h"
+#include "writing/log_paths.h"
 
 namespace adif2tabulon {
 
-// Carries the records a log reader keeps on a second thread to the window's thread, already
-// decoded for display, so that filling the record box overlaps with reading the log.
-class RecordFeed : public RecordBox {
+// Carries what a conversion on a second thread shows to the window's thread, in the order shown:
+// its records, already decoded for display, so that filling the record box overlaps with reading
+// the log, and the paths of its logs, since only the window's thread may touch the path boxes.
+class RecordFeed : public RecordBox, public LogPaths {
  public:
+  // One thing to show.
+  struct Shown {
+    enum class What { kRecords, kCsvPath, kWsjtxPath };
+    What what;
+    // For kRecords: a batch to append to the box as it is (every batch but the first starts
+    // with a line break).
+    std::u16string records;
+    // For the paths.
+    std::string path;
+
+    // Shows a path in `paths`: the WSJT-X path box shown with its path.
+    void ShowPathIn(LogPaths& paths) const;
+  };
+
   // `lineBreak` goes between two records, as the record box wants its lines ended.
   explicit RecordFeed(std::u16string_view lineBreak) : lineBreak_(lineBreak) {}
 
-  // Reading thread. The window clears its box itself before reading starts.
+  // Converting thread. The window clears its box itself before reading starts.
   void ClearRecords() override {}
   void AppendRecords(std::span<const std::string_view> records) override;
-  // Reading thread: no more batches will come.
+  void SetCsvPath(const std::string& path) override;
+  void ShowWsjtxPath() override {}  // it shows with its path
+  void SetWsjtxPath(const std::string& path) override;
+  // Converting thread: nothing more will come.
   void Finish();
 
-  // Window thread: the next batch, to be appended to the box as it is (every batch but the
-  // first starts with a line break); nullopt once the feed is finished and every batch has been
-  // taken.
-  std::optional<std::u16string> NextBatch();
-  // Window thread: waits at most `wait` for a batch or the end; says whether one has come, so
-  // that the window can answer the system between waits.
-  bool WaitForBatch(std::chrono::milliseconds wait);
+  // Window thread: the next thing to show, or nullopt when nothing is waiting (once finished,
+  // when everything has been taken).
+  std::optional<Shown> Next();
+  // Window thread: waits at most `wait` for something to show or the end; says whether either
+  // has come, so that the window can answer the system between waits.
+  bool WaitForMore(std::chrono::milliseconds wait);
 
  private:
+  void Add(Shown shown);
+
   const std::u16string lineBreak_;
-  bool anyRecord_ = false;  // reading thread only
+  bool anyRecord_ = false;  // converting thread only
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::u16string> batches_;
+  std::deque<Shown> waiting_;
   bool finished_ = false;
 };
 

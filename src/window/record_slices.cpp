@@ -1,6 +1,7 @@
 #include "window/record_slices.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace adif2tabulon {
 
@@ -44,6 +45,37 @@ void RecordSlices::Fit(std::chrono::nanoseconds took) {
   const double forRecords = std::min(std::max(sliceTime - ownTime, ownTime), 2 * sliceTime);
   const double records = std::min(forRecords / perRecord, (ownTime + forRecords) / lastTime * last);
   recordsPerSlice_ = static_cast<std::size_t>(std::clamp(records, 1.0, 2 * last));
+}
+
+namespace {
+
+// Where the first `wanted` records of `batch` end (just before the next record's line break; a
+// batch after the first starts with one), and how many records that is: fewer at its end.
+std::pair<std::size_t, std::size_t> EndOfRecords(std::u16string_view batch,
+                                                 std::u16string_view lineBreak,
+                                                 std::size_t wanted) {
+  std::size_t from = batch.starts_with(lineBreak) ? lineBreak.size() : 0;
+  for (std::size_t records = 1;; ++records) {
+    const std::size_t next = batch.find(lineBreak, from);
+    if (next == std::u16string_view::npos) return {batch.size(), records};
+    if (records == wanted) return {next, records};
+    from = next + lineBreak.size();
+  }
+}
+
+}  // namespace
+
+void ShowInSlices(std::u16string_view batch, RecordSlices& slices, WindowControls& controls,
+                  AfterLastSlice afterLast) {
+  const std::u16string_view lineBreak = controls.RecordBoxLineBreak();
+  while (!batch.empty()) {
+    const auto [end, records] = EndOfRecords(batch, lineBreak, slices.NextSliceRecords());
+    const auto start = std::chrono::steady_clock::now();
+    controls.AppendToRecordBox(batch.substr(0, end));
+    slices.SliceTook(records, std::chrono::steady_clock::now() - start);
+    batch.remove_prefix(end);
+    if (!batch.empty() || afterLast == AfterLastSlice::kAnswer) controls.HandleMessagesWhileBusy();
+  }
 }
 
 }  // namespace adif2tabulon

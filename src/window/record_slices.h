@@ -5,11 +5,14 @@
 // kSliceTime: short enough that the window keeps answering, long enough that what the box takes
 // over every slice of its own (a redraw, its scroll bars) does not make the fill slow. What a
 // box takes is known only from the slices it has been given: the caller times each slice and
-// reports how long it took, and the sizes follow the box and the machine as they are now. No
-// clock is read here.
+// reports how long it took, and the sizes follow the box and the machine as they are now. The
+// scheduler reads no clock: ShowInSlices, which hands the slices over, times them.
 
 #include <chrono>
 #include <cstddef>
+#include <string_view>
+
+#include "window/window_controls.h"
 
 namespace adif2tabulon {
 
@@ -62,5 +65,14 @@ class RecordSlices {
   BoxOwnTime ownTime_;
   std::size_t recordsPerSlice_ = kFirstSliceRecords;
 };
+
+// What follows the last slice of a batch: answering the system, as between two slices, or
+// nothing, the caller going back to the window's own message loop at once.
+enum class AfterLastSlice { kAnswer, kReturn };
+
+// Hands a batch of records to the record box in slices of whole records, sized by `slices` from
+// the box's times so far, and answers the system after each.
+void ShowInSlices(std::u16string_view batch, RecordSlices& slices, WindowControls& controls,
+                  AfterLastSlice afterLast = AfterLastSlice::kAnswer);
 
 }  // namespace adif2tabulon

@@ -1,8 +1,6 @@
 #include "window_win32/Unit1.h"
 
 #include <commctrl.h>
-#include <initguid.h>  // defines the accessibility GUIDs that oleacc.h declares
-#include <oleacc.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -10,7 +8,6 @@
 #include <chrono>
 #include <limits>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 #include "conversion/errors.h"
@@ -18,6 +15,7 @@
 #include "window/display_text.h"
 #include "window/form_layout.h"
 #include "window/form_scale.h"
+#include "window_win32/accessible_name.h"
 #include "window_win32/dialogs.h"
 #include "window_win32/last_error.h"
 
@@ -152,25 +150,6 @@ LRESULT CALLBACK MemoLetsTabPass(HWND memo, UINT message, WPARAM wParam, LPARAM 
     }
   }
   return result;
-}
-
-// Gives `control` the name screen readers say for it, through the system's accessibility
-// annotations, which both the older and the newer reader interfaces consult. A system without
-// the annotation service (Wine has none) leaves the box unnamed rather than the window unstarted.
-void NameForScreenReaders(HWND control, const std::wstring& name) {
-  IAccPropServices* annotations = nullptr;
-  HRESULT result = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IAccPropServices, reinterpret_cast<void**>(&annotations));
-  if (result == REGDB_E_CLASSNOTREG || result == E_NOTIMPL) return;
-  if (SUCCEEDED(result)) {
-    result = annotations->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                         PROPID_ACC_NAME, name.c_str());
-    annotations->Release();
-    if (result == E_NOTIMPL) return;
-  }
-  if (FAILED(result)) {
-    throw std::system_error(result, std::system_category(), "A box could not be named");
-  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-// What writing the logs asks of whoever shows a conversion: the "WSJT-X format" option and the
-// two path boxes. On the command line the option is an argument and the paths are printed.
+// Where a conversion shows the paths of the logs it writes: the window's two path boxes. The
+// command line prints them, and following hands them on to whoever shows them.
 
 #include <string>
 
@@ -13,9 +13,6 @@ class LogPaths {
 
   // The output path box.
   virtual void SetCsvPath(const std::string& path) = 0;
-
-  // The "WSJT-X format" option.
-  virtual bool WsjtxFormatTicked() const = 0;
   // The second path box: shown at the first WSJT-X write and never hidden again.
   virtual void ShowWsjtxPath() = 0;
   virtual void SetWsjtxPath(const std::string& path) = 0;

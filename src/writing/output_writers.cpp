@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "writing/replacing_file.h"
-
 namespace adif2tabulon {
 
 std::string FileNameSafe(std::string_view callsign) {
@@ -38,19 +36,15 @@ void WriteWsjtxLog(const RecordStore& records, LogSink& sink) {
   }
 }
 
-void SaveOutputFiles(const RunState& state, LogPaths& paths) {
+void SaveOutputFiles(RunState& state, bool wsjtx, LogPaths& paths) {
   const OutputPaths output = OutputPathsOf(state);
   paths.SetCsvPath(output.csv);
-  ReplacingFile csv(output.csv, ReplacingFile::CreateFailure::kCannotCreateFile);
-  WriteCsvLog(state.ConvertedLines, csv);
-  csv.Commit();
+  state.ConvertedLines->SaveCsvLog(output.csv);
 
-  if (!paths.WsjtxFormatTicked()) return;
+  if (!wsjtx) return;
   paths.ShowWsjtxPath();
   paths.SetWsjtxPath(output.wsjtx);
-  ReplacingFile wsjtx(output.wsjtx, ReplacingFile::CreateFailure::kIoError);
-  WriteWsjtxLog(state.ConvertedLines, wsjtx);
-  wsjtx.Commit();
+  state.ConvertedLines->SaveWsjtxLog(output.wsjtx);
 }
 
 }  // namespace adif2tabulon

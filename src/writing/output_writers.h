@@ -10,11 +10,12 @@
 namespace adif2tabulon {
 
 // Writes the run's logs into its work folder: always the CSV log
-// "Tabulon_local_log CALLSIGN.csv" with every kept record, and, when the "WSJT-X format" option
-// is ticked, "CALLSIGN WSJTX.LOG" with the first 12 fields of each record. Each line ends in
-// CR LF. The path boxes show the paths before writing, so a failure can be traced.
-// Throws IoError; a log that fails is not written and an earlier log of its name stays intact.
-void SaveOutputFiles(const RunState& state, LogPaths& paths);
+// "Tabulon_local_log CALLSIGN.csv" with every kept record, and, when `wsjtx` says so (the
+// "WSJT-X format" option), "CALLSIGN WSJTX.LOG" with the first 12 fields of each record. Each
+// line ends in CR LF. `paths` shows each path before its log is written, so a failure can be
+// traced. Throws IoError; a log that fails is not written and an earlier log of its name stays
+// intact, and after a failed CSV log no WSJT-X log is written.
+void SaveOutputFiles(RunState& state, bool wsjtx, LogPaths& paths);
 
 // The bytes of the CSV log of `records` into `sink`: every record with its line end.
 void WriteCsvLog(const RecordStore& records, LogSink& sink);

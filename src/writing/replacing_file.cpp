@@ -93,6 +93,21 @@ void ReplacingFile::WriteBuffered() {
   }
 }
 
+void ReplacingFile::CutTo(std::uint64_t size) {
+  if (size >= inFile_) {
+    buffered_ = std::min<std::size_t>(buffered_, static_cast<std::size_t>(size - inFile_));
+    return;
+  }
+  buffered_ = 0;
+  if (!file_) return;  // failed: nothing more is written
+  try {
+    file_->CutTo(size);
+    inFile_ = size;
+  } catch (const files::SystemError& error) {
+    Fail(error, false);
+  }
+}
+
 void ReplacingFile::Commit(std::string targetPath) {
   targetPath_ = std::move(targetPath);
   namedAtCommit_ = false;

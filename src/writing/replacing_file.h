@@ -42,6 +42,9 @@ class ReplacingFile final : public LogSink {
   // The same for a file named at commit, moving it over `targetPath`.
   void Commit(std::string targetPath);
 
+  // Drops what was written from `size` bytes on; writing goes on from there.
+  void CutTo(std::uint64_t size);
+
   // How many bytes were written so far.
   std::uint64_t Written() const { return inFile_ + buffered_; }
   // The `size` bytes written `offset` bytes from the start into `into`; fewer, or none, once the

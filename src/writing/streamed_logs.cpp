@@ -5,11 +5,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "files/files.h"
 #include "files/io_error.h"
 #include "files/memory.h"
-#include "writing/output_writers.h"
 
 namespace adif2tabulon {
 namespace {
@@ -122,23 +122,24 @@ std::string_view StreamedLogs::RecordAt(std::size_t number) {
   return std::string_view(readBack_).substr(from, static_cast<std::size_t>(end - start));
 }
 
-void StreamedLogs::Save(const RunState& state, LogPaths& paths) {
-  const OutputPaths output = OutputPathsOf(state);
-  paths.SetCsvPath(output.csv);
-  csv_.Commit(output.csv);
-
-  if (!paths.WsjtxFormatTicked()) return;
-  paths.ShowWsjtxPath();
-  paths.SetWsjtxPath(output.wsjtx);
-  WriteWsjtxLog(output.csv, output.wsjtx);
+void StreamedLogs::ForgetFrom(std::size_t count) {
+  if (count >= size()) return;
+  ends_.resize(count);
+  wsjtxSizes_.resize(count);
+  csv_.CutTo(count == 0 ? 0 : ends_.back() + kLineEnd.size());
+  readBack_.clear();
+  readBackStart_ = 0;
 }
 
-void StreamedLogs::WriteWsjtxLog(const std::string& csvPath, const std::string& wsjtxPath) {
-  // Each line is the start of a record of the CSV log, read back from where it now stands: one
-  // temporary file at a time stands beside the logs.
-  ReplacingFile wsjtx(wsjtxPath, ReplacingFile::CreateFailure::kIoError);
+void StreamedLogs::SaveCsvLog(const std::string& path) {
+  csv_.Commit(path);
+  csvPath_ = path;
+}
+
+void StreamedLogs::SaveWsjtxLog(const std::string& path) {
+  ReplacingFile wsjtx(path, ReplacingFile::CreateFailure::kIoError);
   try {
-    files::File csv = files::File::OpenForReading(csvPath);
+    files::File csv = files::File::OpenForReading(csvPath_);
     ForwardReader reader(csv);
     std::uint64_t start = 0;
     for (std::size_t i = 0; i < ends_.size(); ++i) {
@@ -147,9 +148,13 @@ void StreamedLogs::WriteWsjtxLog(const std::string& csvPath, const std::string& 
     }
     csv.Close();
   } catch (const files::SystemError& error) {
-    throw IoErrorFor(error, wsjtxPath);
+    throw IoErrorFor(error, path);
   }
   wsjtx.Commit();
+}
+
+std::unique_ptr<KeptRecords> StreamedLogs::Copy() const {
+  throw std::logic_error("the command line's logs are streamed to the disk and not copied");
 }
 
 }  // namespace adif2tabulon

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/held_run.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {
@@ -22,7 +23,6 @@ using Lines = std::vector<std::string>;
 class RememberedPaths : public LogPaths {
  public:
   void SetCsvPath(const std::string&) override {}
-  bool WsjtxFormatTicked() const override { return true; }
   void ShowWsjtxPath() override {}
   void SetWsjtxPath(const std::string&) override {}
 };
@@ -75,13 +75,13 @@ void Nothing(const fs::path&) {}
 void RunSteps(const std::vector<Step>& steps) {
   TemporaryFolder folder;
   const fs::path log = folder.Path() / "wsjtx_log.adi";
-  RunState state = RunState::Create(testing::Utf8(folder.Path()));
+  RunState state = testing::HeldRun(testing::Utf8(folder.Path()));
   RememberedPaths paths;
   LogFollower follower(testing::Utf8(log), "wsjtx_log.adi", state, paths);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     step.change(log);
-    const FollowStep seen = follower.Look();
+    const FollowStep seen = follower.Look(true);
     EXPECT_EQ(seen.newContacts, step.newContacts);
     EXPECT_EQ(seen.failure.value_or(""), step.failure);
     EXPECT_EQ(seen.waitingBegan, step.waitingBegan);

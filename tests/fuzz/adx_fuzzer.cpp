@@ -57,12 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (!whole.error.empty()) {
     Require(IsOwnMessage(whole.error, "log.adi"), "a reading error names the line and the log");
-    Require(
-        whole.records == AsLines(before.ConvertedLines) && whole.callsign == before.StationCallsign,
-        "a failed conversion leaves the run state as it was");
+    Require(whole.records == AsLines(before) && whole.callsign == before.StationCallsign,
+            "a failed conversion leaves the run state as it was");
     return 0;
   }
-  Require(!whole.records.empty() && whole.records.front() == AsLines(before.ConvertedLines)[0],
+  Require(!whole.records.empty() && whole.records.front() == AsLines(before)[0],
           "earlier records stay first");
   CheckKeptRecords(std::vector<std::string>(std::next(whole.records.begin()), whole.records.end()));
   return 0;

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   try {
-    SaveOutputFiles(state, recorder);
+    SaveOutputFiles(state, recorder.wsjtxTicked, recorder);
     CheckWrittenLogs(state, Read(recorder.csvPath), Read(recorder.wsjtxPath));
   } catch (const Error& error) {
     // A callsign may be too long for a file name; that must still be reported in our words.

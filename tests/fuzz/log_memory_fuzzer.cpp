@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a callsign names a file, not a folder");
   MemorySink csv;
   MemorySink wsjtx;
-  WriteCsvLog(state.ConvertedLines, csv);
-  WriteWsjtxLog(state.ConvertedLines, wsjtx);
+  WriteCsvLog(adif2tabulon::testing::HeldRecordsOf(state), csv);
+  WriteWsjtxLog(adif2tabulon::testing::HeldRecordsOf(state), wsjtx);
   CheckWrittenLogs(state, csv.bytes_, wsjtx.bytes_);
   return 0;
 }

@@ -49,11 +49,11 @@ inline void CheckKeptRecords(const std::vector<std::string>& kept) {
 // The bytes of both logs, checked against the records they were written from.
 inline void CheckWrittenLogs(const RunState& state, const std::string& csv,
                              const std::string& wsjtx) {
-  Require(CrLfLines(csv) == AsLines(state.ConvertedLines), "the CSV log holds the records");
+  Require(CrLfLines(csv) == AsLines(state), "the CSV log holds the records");
   const auto lines = CrLfLines(wsjtx);
-  Require(lines.size() == state.ConvertedLines.size(), "the WSJT-X log has a line per record");
+  Require(lines.size() == state.RecordCount(), "the WSJT-X log has a line per record");
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    Require(lines[i] == FirstFieldsText(state.ConvertedLines[i], 12),
+    Require(lines[i] == FirstFieldsText(state.RecordAt(i), 12),
             "a WSJT-X line is its record's first 12 fields");
   }
 }
@@ -61,7 +61,7 @@ inline void CheckWrittenLogs(const RunState& state, const std::string& csv,
 // A run that has already kept one record, so that a failed conversion has something to spoil.
 // Read once by each fuzz target, which starts every input from a copy.
 inline RunState EarlierRun(const std::string& folder) {
-  RunState state = RunState::Create(folder);
+  RunState state = adif2tabulon::testing::HeldRun(folder);
   adif2tabulon::testing::ReadIntoRun("<QSO_DATE:8>20240101 <CALL:5>Q0OLD <STATION_CALLSIGN:5>Q0OLD",
                                      state);
   return state;
@@ -78,7 +78,7 @@ struct Outcome {
 };
 
 inline Outcome OutcomeOf(const RunState& state, const Recorder& recorder, std::string error) {
-  return {AsLines(state.ConvertedLines), recorder.records, state.StationCallsign, std::move(error)};
+  return {AsLines(state), recorder.records, state.StationCallsign, std::move(error)};
 }
 
 // Reads `bytes` as the log "log.adi" into `state` at `pace`.
@@ -112,8 +112,7 @@ inline bool CheckReading(const RunState& before, const RunState& state, const Re
           "reading in pieces gives what one piece gives");
   if (!outcome.error.empty()) {
     Require(IsOwnMessage(outcome.error, "log.adi"), "a reading error is the program's own");
-    Require(state.ConvertedLines == before.ConvertedLines &&
-                state.StationCallsign == before.StationCallsign &&
+    Require(AsLines(state) == AsLines(before) && state.StationCallsign == before.StationCallsign &&
                 state.Contacts.size() == before.Contacts.size(),
             "a failed conversion leaves the run state as it was");
     return false;

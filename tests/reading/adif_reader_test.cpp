@@ -31,7 +31,7 @@ std::string Csv(const std::string& call, const std::string& date = "2024-01-02")
 }
 
 struct Loaded {
-  RunState state = RunState::Create("/logs");
+  RunState state = testing::HeldRun("/logs");
   ConversionRecorder recorder;
 
   LoadSummary Load(const std::string& bytes, const char* name = "log.adi") {
@@ -45,11 +45,11 @@ TEST(LoadAdifStream, OneRecordPerLineKeepsTheLinesWithADate) {
   const LoadSummary summary =
       loaded.Load("ADIF export\r\n<PROGRAMID:3>XYZ\r\n<EOH>\r\n" + Record("Q1AAA") + "\r\n\r\n" +
                   Record("Q1BBB") + "\r\n<CALL:5>Q1CCC\r\nremark\r\n");
-  EXPECT_EQ(AsLines(loaded.state.ConvertedLines), (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
+  EXPECT_EQ(AsLines(loaded.state), (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
   // The header lines and the remark are not contacts; Q1CCC is one without a date.
   EXPECT_EQ(summary.keptRecords, 2u);
   EXPECT_EQ(summary.undatedRecords, 1u);
-  EXPECT_EQ(loaded.recorder.records, AsLines(loaded.state.ConvertedLines));
+  EXPECT_EQ(loaded.recorder.records, AsLines(loaded.state));
   EXPECT_EQ(loaded.state.StationCallsign, "Q2BBB");
 }
 
@@ -89,7 +89,7 @@ TEST(LoadAdifStream, ReadsRecordsBetweenEndOfRecordMarkers) {
   for (const auto& c : cases) {
     Loaded loaded;
     loaded.Load(c.bytes);
-    EXPECT_EQ(AsLines(loaded.state.ConvertedLines), c.records) << c.name;
+    EXPECT_EQ(AsLines(loaded.state), c.records) << c.name;
   }
 }
 
@@ -105,20 +105,20 @@ TEST(LoadAdifStream, OneRecordPerLineGivesTheSameRecordsWithOrWithoutMarkers) {
   fromPlain.Load(plain);
   Loaded fromMarked;
   fromMarked.Load(marked);
-  EXPECT_EQ(AsLines(fromPlain.state.ConvertedLines), AsLines(fromMarked.state.ConvertedLines));
-  EXPECT_EQ(fromPlain.state.ConvertedLines.size(), 2u);
+  EXPECT_EQ(AsLines(fromPlain.state), AsLines(fromMarked.state));
+  EXPECT_EQ(fromPlain.state.RecordCount(), 2u);
 }
 
 TEST(LoadAdifStream, LoneCarriageReturnsEndLines) {
   Loaded loaded;
   loaded.Load(Record("Q1AAA") + "\r" + Record("Q1BBB") + "\r");
-  EXPECT_EQ(AsLines(loaded.state.ConvertedLines), (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
+  EXPECT_EQ(AsLines(loaded.state), (Lines{Csv("Q1AAA"), Csv("Q1BBB")}));
 }
 
 TEST(LoadAdifStream, StopsAtACtrlZFirstInALine) {
   Loaded loaded;
   loaded.Load(Record("Q1AAA") + "\r\n\x1a" + Record("Q1BBB") + "\r\n");
-  EXPECT_EQ(AsLines(loaded.state.ConvertedLines), (Lines{Csv("Q1AAA")}));
+  EXPECT_EQ(AsLines(loaded.state), (Lines{Csv("Q1AAA")}));
 }
 
 TEST(LoadAdifStream, ConversionsOfOneRunAccumulateEachContactOnce) {
@@ -131,7 +131,7 @@ TEST(LoadAdifStream, ConversionsOfOneRunAccumulateEachContactOnce) {
   EXPECT_EQ(loaded.recorder.records,
             (Lines{Csv("Q1AAA"), Csv("Q1AAA"), Csv("Q1BBB"), Csv("Q1AAA")}));
   loaded.Load("<QSO_DATE:8>20240105 <STATION_CALLSIGN:5>Q3CCC\n\n   \nremark\n");
-  EXPECT_EQ(AsLines(loaded.state.ConvertedLines),
+  EXPECT_EQ(AsLines(loaded.state),
             (Lines{Csv("Q1AAA"), Csv("Q1BBB"), "2024-01-05,,,,,,,,,,,,Q3CCC,,,,"}));
   // Blank lines and remarks after the last record do not lose the callsign.
   EXPECT_EQ(loaded.state.StationCallsign, "Q3CCC");
@@ -159,14 +159,13 @@ TEST(LoadAdifStream, BandAndSubmodeTellContactsOfEqualColumnsApart) {
       {"a band of a bad length is no band", "<BAND:x>40m", "", 1},
   };
   for (const auto& c : cases) {
-    RunState state = RunState::Create("/logs");
+    RunState state = testing::HeldRun("/logs");
     const LoadSummary summary =
         testing::ReadIntoRun(contact + c.first + "\n" + contact + c.second + "\n", state);
     EXPECT_EQ(summary.keptRecords, c.kept) << c.name;
     EXPECT_EQ(summary.repeatedRecords, 2 - c.kept) << c.name;
     // The logs hold the 16 columns only.
-    EXPECT_EQ(AsLines(state.ConvertedLines),
-              Lines(c.kept, "2024-01-02,12:34:00,,,Q1AAA,,,MFSK,,,,,,,,,"))
+    EXPECT_EQ(AsLines(state), Lines(c.kept, "2024-01-02,12:34:00,,,Q1AAA,,,MFSK,,,,,,,,,"))
         << c.name;
   }
 }
@@ -180,7 +179,7 @@ TEST(LoadAdifStream, AFailedConversionLeavesTheRunStateAsItWas) {
   bytes += "<STATION_CALLSIGN:5>Q9ZZZ <CALL:5>Q1EEE <QSO_DATE:12x>20240102\n" + Record("Q1FFF");
   EXPECT_THROW_MSG(loaded.Load(bytes, "log.adi"), RecordError,
                    "'12x' is not a valid integer value.\nLine 5 of log.adi");
-  EXPECT_EQ(AsLines(loaded.state.ConvertedLines), AsLines(before.ConvertedLines));
+  EXPECT_EQ(AsLines(loaded.state), AsLines(before));
   EXPECT_EQ(loaded.state.StationCallsign, before.StationCallsign);
   // The record box still shows what was converted before the failure.
   EXPECT_EQ(loaded.recorder.records,
@@ -199,7 +198,7 @@ TEST(LoadAdifStream, WarnsOfImpossibleDatesOfTheContactsItAdds) {
   EXPECT_EQ(summary.warnings, (Lines{"Line 2 of log.adi: QSO_DATE 20240230 is not a date",
                                      "Line 2 of log.adi: TIME_OFF 1260 is not a time of day"}));
   EXPECT_EQ(summary.warningCount, 2u);
-  EXPECT_EQ(AsLines(loaded.state.ConvertedLines),
+  EXPECT_EQ(AsLines(loaded.state),
             (Lines{Csv("Q1AAA"), "2024-02-30,,,12:60:00,Q1BAD,,,,,,,,Q2BBB,,,,"}));
 }
 
@@ -250,7 +249,7 @@ Outcome LoadInPieces(const std::string& bytes, ReadingPace pace) {
   } catch (const Error& error) {
     outcome.error = error.DisplayText();
   }
-  outcome.records = AsLines(loaded.state.ConvertedLines);
+  outcome.records = AsLines(loaded.state);
   outcome.shown = loaded.recorder.records;
   outcome.callsign = loaded.state.StationCallsign;
   return outcome;
@@ -340,7 +339,7 @@ TEST(LoadAdifFile, ReportsAFileThatCannotBeOpened) {
     EXPECT_THROW_MSG(LoadAdifFile(c.path, loaded.state, loaded.recorder), IoError, c.message)
         << c.path;
     EXPECT_TRUE(loaded.recorder.records.empty());
-    EXPECT_TRUE(loaded.state.ConvertedLines.empty());
+    EXPECT_EQ(loaded.state.RecordCount(), 0u);
   }
 }
 

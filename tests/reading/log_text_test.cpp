@@ -36,7 +36,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
 }
 
 Outcome Load(const std::string& bytes, std::size_t pieceSize = std::size_t{1} << 20) {
-  RunState state = RunState::Create("/logs");
+  RunState state = testing::HeldRun("/logs");
   ConversionRecorder recorder;
   std::istringstream input(bytes);
   Outcome outcome;
@@ -48,7 +48,7 @@ Outcome Load(const std::string& bytes, std::size_t pieceSize = std::size_t{1} <<
   } catch (const Error& error) {
     outcome.error = error.DisplayText();
   }
-  outcome.records = AsLines(state.ConvertedLines);
+  outcome.records = AsLines(state);
   outcome.callsign = state.StationCallsign;
   return outcome;
 }

@@ -5,14 +5,15 @@
 #include <filesystem>
 
 #include "files/files.h"
+#include "support/held_run.h"
 #include "support/temporary_folder.h"
 
 namespace adif2tabulon {
 namespace {
 
 TEST(RunState, StartsEmptyWritingToTheCurrentFolder) {
-  const RunState state = RunState::Create();
-  EXPECT_TRUE(state.ConvertedLines.empty());
+  const RunState state = testing::HeldRun();
+  EXPECT_EQ(state.RecordCount(), 0u);
   EXPECT_EQ(state.StationCallsign, "");
 #ifdef _WIN32
   EXPECT_EQ(state.WorkFolder, testing::Utf8(std::filesystem::current_path()) + "\\");
@@ -23,11 +24,11 @@ TEST(RunState, StartsEmptyWritingToTheCurrentFolder) {
 
 TEST(RunState, AppendsTheSeparatorWithoutLooking) {
 #ifdef _WIN32
-  EXPECT_EQ(RunState::Create("C:\\Logs").WorkFolder, "C:\\Logs\\");
-  EXPECT_EQ(RunState::Create("C:\\").WorkFolder, "C:\\\\");
+  EXPECT_EQ(testing::HeldRun("C:\\Logs").WorkFolder, "C:\\Logs\\");
+  EXPECT_EQ(testing::HeldRun("C:\\").WorkFolder, "C:\\\\");
 #else
-  EXPECT_EQ(RunState::Create("/srv/logs").WorkFolder, "/srv/logs/");
-  EXPECT_EQ(RunState::Create("/").WorkFolder, "//");
+  EXPECT_EQ(testing::HeldRun("/srv/logs").WorkFolder, "/srv/logs/");
+  EXPECT_EQ(testing::HeldRun("/").WorkFolder, "//");
 #endif
 }
 
@@ -38,7 +39,7 @@ TEST(RunState, TakesACurrentFolderWithCharactersOutsideAnyCodePage) {
   std::filesystem::create_directory(named);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(named);
-  const RunState state = RunState::Create();
+  const RunState state = testing::HeldRun();
   const std::string current = testing::Utf8(std::filesystem::current_path());
   std::filesystem::current_path(previous);
   EXPECT_EQ(state.WorkFolder, current + files::kFolderSeparator);

@@ -7,6 +7,7 @@
 
 #include "reading/record_box.h"
 #include "state/record_store.h"
+#include "support/held_run.h"
 #include "writing/log_paths.h"
 
 namespace adif2tabulon::testing {
@@ -24,7 +25,6 @@ class ConversionRecorder : public RecordBox, public LogPaths {
     records.insert(records.end(), batch.begin(), batch.end());
   }
   void SetCsvPath(const std::string& path) override { csvPath = path; }
-  bool WsjtxFormatTicked() const override { return wsjtxTicked; }
   void ShowWsjtxPath() override { wsjtxPathShown = true; }
   void SetWsjtxPath(const std::string& path) override { wsjtxPath = path; }
 

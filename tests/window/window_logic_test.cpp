@@ -101,7 +101,7 @@ class WindowLogicTest : public ::testing::Test {
   std::string WorkPath(const std::string& name) const {
     return (workFolder.Path() / name).string();
   }
-  std::size_t KeptRecords() const { return logic.CurrentRunState()->ConvertedLines.size(); }
+  std::size_t KeptRecords() const { return logic.CurrentRunState()->RecordCount(); }
 
   std::filesystem::path startFolder = std::filesystem::current_path();
   TemporaryFolder workFolder;
@@ -287,7 +287,7 @@ TEST_F(StartFilesTest, ConvertAfterTheFirstActivationAsIfDroppedUntilOneFails) {
   Start({relative, (logs.Path() / "missing.adi").string(), Fixture("cr-line-ends.adi")},
         programFolder.Path());
   EXPECT_EQ(errorBox.texts, Texts{u"missing.adi: File not found."});
-  EXPECT_EQ(logic.CurrentRunState()->ConvertedLines.size(), 1u);
+  EXPECT_EQ(logic.CurrentRunState()->RecordCount(), 1u);
   EXPECT_EQ(ReadBytes(startedIn.Path() / "Tabulon_local_log Q2BBB.csv"),
             ReadBytes(kFixtures / "one-record-per-line.expected.csv"));
 
@@ -295,7 +295,7 @@ TEST_F(StartFilesTest, ConvertAfterTheFirstActivationAsIfDroppedUntilOneFails) {
   logic.Activated();
   logic.ConvertStartFiles();
   EXPECT_EQ(errorBox.texts.size(), 1u);
-  EXPECT_EQ(logic.CurrentRunState()->ConvertedLines.size(), 1u);
+  EXPECT_EQ(logic.CurrentRunState()->RecordCount(), 1u);
 }
 
 TEST_F(StartFilesTest, AFolderGivenInsteadOfAFileIsReportedAsADroppedOneIs) {
@@ -427,7 +427,7 @@ TEST_F(FollowingTest, DroppedFilesGoIntoTheSameRunWhileTheLogIsFollowed) {
   // The box shows the dropped file, then what the followed log brought since.
   EXPECT_EQ(StandInControls::Records(controls.recordBox), 2u);
   EXPECT_TRUE(controls.recordBox.ends_with(u"K12,,,,,,,,Q2BBB,,,,"));
-  EXPECT_EQ(logic.CurrentRunState()->ConvertedLines.size(), 3u);
+  EXPECT_EQ(logic.CurrentRunState()->RecordCount(), 3u);
   EXPECT_EQ(std::ranges::count(Csv(), '\n'), 3);
 }
 

@@ -336,12 +336,12 @@ TEST_F(WindowTest, EnterAndReturnPressTheFocusedButton) {
   form->Button1->setFocus();
   openDialog->choices.push_back(FileSystemBytes(Fixture("one-record-per-line.adi")));
   Press(Qt::Key_Return);
-  EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 1u);
+  EXPECT_EQ(form->CurrentRunState()->RecordCount(), 1u);
 
   form->Button1->setFocus();
   openDialog->choices.push_back(FileSystemBytes(Fixture("comma-in-comment.adi")));
   Press(Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 2u);
+  EXPECT_EQ(form->CurrentRunState()->RecordCount(), 2u);
 
   form->Button2->setFocus();
   Press(Qt::Key_Enter, Qt::KeypadModifier);
@@ -411,7 +411,7 @@ TEST_F(WindowTest, AFileDroppedAnywhereOnTheWindowConverts) {
                    "<CALL:5>Q1AA" + std::to_string(converted) +
                        " <QSO_DATE:8>20240102 <STATION_CALLSIGN:5>Q2BBB <EOR>\n");
     EXPECT_TRUE(DropAt(point, {QString::fromStdString(log)}));
-    EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), ++converted);
+    EXPECT_EQ(form->CurrentRunState()->RecordCount(), ++converted);
     EXPECT_EQ(errorBox->texts, QStringList{});
     EXPECT_FALSE(form->Memo1->toPlainText().contains("file:"))
         << form->Memo1->toPlainText().toStdString();

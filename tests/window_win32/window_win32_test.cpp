@@ -330,7 +330,7 @@ TEST_F(Win32WindowTest, CreatesTheRunStateOnTheFirstActivationOnly) {
   SendMessageW(form->Handle, WM_ACTIVATE, WA_INACTIVE, 0);
   Activate();
   EXPECT_EQ(form->CurrentRunState()->WorkFolder, workFolderPath);
-  EXPECT_EQ(form->CurrentRunState()->ConvertedLines.size(), 1u);
+  EXPECT_EQ(form->CurrentRunState()->RecordCount(), 1u);
   EXPECT_EQ(TextOf(form->Edit1), files::Utf16(workFolderPath) + L"Tabulon_local_log Q2BBB.csv");
 }
 

@@ -43,7 +43,7 @@ const std::string kDateOnly = "<QSO_DATE:8>20240102\r\n";
 class SaveOutputFilesTest : public ::testing::Test {
  protected:
   TemporaryFolder folder;
-  RunState state = RunState::Create(Utf8(folder.Path()));
+  RunState state = testing::HeldRun(Utf8(folder.Path()));
   ConversionRecorder recorder;
 
   std::string Output(const std::string& name) const { return ReadBytes(folder.Path() / name); }
@@ -57,7 +57,7 @@ TEST_F(SaveOutputFilesTest, WritesTheCsvLogAndTheWsjtxLog) {
       "<MY_GRIDSQUARE:4>JO01 <MY_RIG:3>R,1 <MY_ANTENNA:3>Ant <EOR>\r\n",
       state);
   recorder.wsjtxTicked = true;
-  SaveOutputFiles(state, recorder);
+  SaveOutputFiles(state, recorder.wsjtxTicked, recorder);
 
   EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"),
@@ -73,7 +73,7 @@ TEST_F(SaveOutputFilesTest, WritesTheCsvLogAndTheWsjtxLog) {
 
 TEST_F(SaveOutputFilesTest, AnEmptyRunWritesEmptyLogsNamedWithoutACallsign) {
   recorder.wsjtxTicked = true;
-  SaveOutputFiles(state, recorder);
+  SaveOutputFiles(state, recorder.wsjtxTicked, recorder);
   EXPECT_EQ(folder.FileNames(), (Names{" WSJTX.LOG", "Tabulon_local_log .csv"}));
   EXPECT_EQ(Output("Tabulon_local_log .csv"), "");
   EXPECT_EQ(Output(" WSJTX.LOG"), "");
@@ -82,7 +82,7 @@ TEST_F(SaveOutputFilesTest, AnEmptyRunWritesEmptyLogsNamedWithoutACallsign) {
 TEST_F(SaveOutputFilesTest, APortableCallsignNamesFilesNotFolders) {
   state.StationCallsign = "Q1AAA/P";
   recorder.wsjtxTicked = true;
-  SaveOutputFiles(state, recorder);
+  SaveOutputFiles(state, recorder.wsjtxTicked, recorder);
   EXPECT_EQ(folder.FileNames(), (Names{"Q1AAA_P WSJTX.LOG", "Tabulon_local_log Q1AAA_P.csv"}));
   EXPECT_EQ(recorder.csvPath, state.WorkFolder + "Tabulon_local_log Q1AAA_P.csv");
   EXPECT_EQ(recorder.wsjtxPath, state.WorkFolder + "Q1AAA_P WSJTX.LOG");
@@ -91,7 +91,7 @@ TEST_F(SaveOutputFilesTest, APortableCallsignNamesFilesNotFolders) {
 TEST_F(SaveOutputFilesTest, WithoutTheOptionNoWsjtxLogIsTouched) {
   state.StationCallsign = "Q2BBB";
   folder.Write("Q2BBB WSJTX.LOG", "earlier\r\n");
-  SaveOutputFiles(state, recorder);
+  SaveOutputFiles(state, recorder.wsjtxTicked, recorder);
   EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), "earlier\r\n");
   EXPECT_FALSE(recorder.wsjtxPathShown);
   EXPECT_EQ(recorder.wsjtxPath, "");
@@ -114,10 +114,11 @@ TEST_F(SaveOutputFilesTest, ACsvLogThatCannotBeCreatedStopsTheWrite) {
            "Tabulon_local_log Q2BBB.csv\". " + testing::kNameIsAFolder},
   };
   for (const auto& c : cases) {
-    state = RunState::Create(c.workFolder);
+    state = testing::HeldRun(c.workFolder);
     state.StationCallsign = "Q2BBB";
     recorder.wsjtxTicked = true;
-    EXPECT_THROW_MSG(SaveOutputFiles(state, recorder), IoError, c.message) << c.name;
+    EXPECT_THROW_MSG(SaveOutputFiles(state, recorder.wsjtxTicked, recorder), IoError, c.message)
+        << c.name;
     EXPECT_EQ(recorder.csvPath, state.WorkFolder + "Tabulon_local_log Q2BBB.csv") << c.name;
     EXPECT_EQ(recorder.wsjtxPath, "") << c.name;
   }
@@ -129,7 +130,8 @@ TEST_F(SaveOutputFilesTest, AWsjtxLogThatCannotBeCreatedKeepsTheCsvLog) {
   ReadIntoRun(kDateOnly, state);
   recorder.wsjtxTicked = true;
   std::filesystem::create_directory(folder.Path() / "Q2BBB WSJTX.LOG");
-  EXPECT_THROW_MSG(SaveOutputFiles(state, recorder), IoError, "File access denied.");
+  EXPECT_THROW_MSG(SaveOutputFiles(state, recorder.wsjtxTicked, recorder), IoError,
+                   "File access denied.");
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"), "2024-01-02,,,,,,,,,,,,,,,,\r\n");
   EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
 }
@@ -145,8 +147,8 @@ TEST_F(SaveOutputFilesTest, ReplacesAnEarlierLogAndKeepsItsPermissionBits) {
   ASSERT_EQ(chmod(csv.c_str(), 0640), 0);
   ASSERT_EQ(chmod((folder.Path() / "Q2BBB WSJTX.LOG").c_str(), 0604), 0);
 #endif
-  SaveOutputFiles(state, recorder);
-  SaveOutputFiles(state, recorder);  // replacing the log it wrote itself, too
+  SaveOutputFiles(state, recorder.wsjtxTicked, recorder);
+  SaveOutputFiles(state, recorder.wsjtxTicked, recorder);  // replacing the log it wrote itself, too
   EXPECT_EQ(Output("Tabulon_local_log Q2BBB.csv"), "2024-01-02,,,,,,,,,,,,,,,,\r\n");
   EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), "2024-01-02,,,,,,,,,,,,\r\n");
   EXPECT_EQ(folder.FileNames(), (Names{"Q2BBB WSJTX.LOG", "Tabulon_local_log Q2BBB.csv"}));
@@ -163,11 +165,11 @@ TEST_F(SaveOutputFilesTest, ReplacesAnEarlierLogAndKeepsItsPermissionBits) {
 TEST_F(SaveOutputFilesTest, WritesIntoFoldersAndNamesOutsideAnyCodePage) {
   const std::string outFolder = Utf8(folder.Path()) + testing::kSeparator + "out-Жук λ";
   std::filesystem::create_directory(testing::PathOf(outFolder));
-  state = RunState::Create(outFolder);
+  state = testing::HeldRun(outFolder);
   state.StationCallsign = "Ñ1ÅÆ/日";
   ReadIntoRun(kDateOnly, state);
   recorder.wsjtxTicked = true;
-  SaveOutputFiles(state, recorder);
+  SaveOutputFiles(state, recorder.wsjtxTicked, recorder);
   EXPECT_EQ(recorder.csvPath, outFolder + testing::kSeparator + "Tabulon_local_log Ñ1ÅÆ_日.csv");
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(testing::PathOf(outFolder))) {
@@ -258,13 +260,14 @@ TEST_F(SaveOutputFilesTest, AWriteThatFailsPartWayLeavesTheEarlierLogWhole) {
       adif += "\n";
       csv += "2024-01-02,12:34:56,,," + call + ",,14.074,FT8,,,,,Q2BBB,," + rig + ",,\r\n";
     }
-    state = RunState::Create(Utf8(folder.Path()));
+    state = testing::HeldRun(Utf8(folder.Path()));
     ReadIntoRun(adif, state);
     LimitingRecorder limitedWindow(c.fileSizeLimit, c.limited);
     limitedWindow.wsjtxTicked = c.wsjtxTicked;
     folder.Write("Tabulon_local_log Q2BBB.csv", "earlier log\r\n");
     folder.Write("Q2BBB WSJTX.LOG", "earlier log\r\n");
-    EXPECT_THROW_MSG(SaveOutputFiles(state, limitedWindow), IoError, "I/O error 27.");  // EFBIG
+    EXPECT_THROW_MSG(SaveOutputFiles(state, limitedWindow.wsjtxTicked, limitedWindow), IoError,
+                     "I/O error 27.");  // EFBIG
     limitedWindow.Lift();
     const bool csvReplaced = c.limited == Limited::kWsjtxLogOnly;
     const std::string written = Output("Tabulon_local_log Q2BBB.csv");

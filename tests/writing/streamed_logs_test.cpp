@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "files/io_error.h"
+#include "reading/record_error.h"
 #include "support/conversion_recorder.h"
 #include "support/expect_throw.h"
 #include "support/read_into_run.h"
@@ -39,32 +41,46 @@ std::vector<std::string> TwoLogs() {
   return {first + twoBands, again};
 }
 
+// A run whose records are streamed into its CSV log in `folder`.
+RunState StreamedRun(const std::string& folder) {
+  RunState state = RunState::Create(folder, nullptr);
+  state.ConvertedLines = std::make_unique<StreamedLogs>(state.WorkFolder);
+  return state;
+}
+
+// A log of new contacts, enough to leave the write buffer, that fails at its end.
+std::string FailingLog() {
+  std::string log;
+  for (int i = 0; i < 8000; ++i) {
+    log += "<QSO_DATE:8>20240104 <CALL:7>Q" + std::to_string(200000 + i) + " <MY_RIG:3>R,2\n";
+  }
+  return log + "<QSO_DATE:8>20240104 <CALL:2x>Q1\n";
+}
+
 // The logs a run that holds its records writes of `logs`, against those a run that streams
-// them writes, in folders of their own.
+// them writes, in folders of their own; a log that fails between them leaves nothing in either.
 TEST(StreamedLogs, WriteTheLogsARunHoldingItsRecordsWrites) {
   for (const bool wsjtx : {false, true}) {
     SCOPED_TRACE(wsjtx ? "with the WSJT-X log" : "the CSV log alone");
     TemporaryFolder held;
-    RunState holding = RunState::Create(Utf8(held.Path()));
+    RunState holding = testing::HeldRun(Utf8(held.Path()));
     TemporaryFolder streamed;
-    RunState streaming = RunState::Create(Utf8(streamed.Path()));
-    StreamedLogs logs(streaming.WorkFolder);
-    streaming.Outlet = &logs;
+    RunState streaming = StreamedRun(Utf8(streamed.Path()));
     for (const std::string& log : TwoLogs()) {
       const LoadSummary heldSummary = ReadIntoRun(log, holding);
       const LoadSummary streamedSummary = ReadIntoRun(log, streaming);
       EXPECT_EQ(streamedSummary.keptRecords, heldSummary.keptRecords);
       EXPECT_EQ(streamedSummary.repeatedRecords, heldSummary.repeatedRecords);
+      EXPECT_THROW(ReadIntoRun(FailingLog(), holding), RecordError);
+      EXPECT_THROW(ReadIntoRun(FailingLog(), streaming), RecordError);
     }
     EXPECT_EQ(streaming.RecordCount(), 8002u);
-    EXPECT_TRUE(streaming.ConvertedLines.empty());
+    EXPECT_EQ(holding.RecordCount(), 8002u);
 
     ConversionRecorder heldPaths;
-    heldPaths.wsjtxTicked = wsjtx;
-    SaveOutputFiles(holding, heldPaths);
+    SaveOutputFiles(holding, wsjtx, heldPaths);
     ConversionRecorder streamedPaths;
-    streamedPaths.wsjtxTicked = wsjtx;
-    logs.Save(streaming, streamedPaths);
+    SaveOutputFiles(streaming, wsjtx, streamedPaths);
     EXPECT_EQ(streamed.FileNames(), held.FileNames());
     for (const std::string& name : held.FileNames()) {
       EXPECT_TRUE(ReadBytes(streamed.Path() / name) == ReadBytes(held.Path() / name)) << name;
@@ -77,14 +93,11 @@ TEST(StreamedLogs, WriteTheLogsARunHoldingItsRecordsWrites) {
 // Where the log could not be made, the run still converts, and saving names the log it meant.
 TEST(StreamedLogs, ALogThatCannotBeMadeIsReportedUnderItsNameWhenSaved) {
   TemporaryFolder folder;
-  RunState state = RunState::Create(Utf8(folder.Path() / "missing"));
-  StreamedLogs logs(state.WorkFolder);
-  state.Outlet = &logs;
+  RunState state = StreamedRun(Utf8(folder.Path() / "missing"));
   EXPECT_EQ(ReadIntoRun(TwoLogs()[0], state).keptRecords, 8002u);
   ConversionRecorder paths;
-  paths.wsjtxTicked = true;
   const std::string csvPath = state.WorkFolder + "Tabulon_local_log Q3CCC.csv";
-  EXPECT_THROW_MSG(logs.Save(state, paths), IoError,
+  EXPECT_THROW_MSG(SaveOutputFiles(state, true, paths), IoError,
                    "Cannot create file \"" + csvPath + "\". " + testing::kNoSuchFolder);
   EXPECT_EQ(paths.wsjtxPath, "");
   EXPECT_EQ(folder.FileNames(), Names{});

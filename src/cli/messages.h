@@ -1,0 +1,56 @@
+#pragma once
+
+// What the command line tells: the paths of the logs on standard output, what each log gave and
+// what failed on standard error.
+
+#include <cstddef>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "reading/adif_reader.h"
+#include "writing/log_paths.h"
+
+namespace adif2tabulon::cli {
+
+// The paths of the logs, printed on standard output once the logs are in place: a log that
+// could not be made is named in the error instead.
+class PrintedPaths : public LogPaths {
+ public:
+  void SetCsvPath(const std::string& path) override { csv_ = path; }
+  void ShowWsjtxPath() override {}
+  void SetWsjtxPath(const std::string& path) override { wsjtx_ = path; }
+
+  const std::optional<std::string>& CsvPath() const { return csv_; }
+  // Whether the CSV log is in place though the conversion failed: only the WSJT-X log failed.
+  bool CsvWrittenBeforeFailure() const { return wsjtx_.has_value(); }
+
+  // Prints the paths unless they are those printed last.
+  void Print() {
+    if (printed_ && csv_ == printed_->first && wsjtx_ == printed_->second) return;
+    if (csv_) std::cout << *csv_ << '\n';
+    if (wsjtx_) std::cout << *wsjtx_ << '\n';
+    std::cout.flush();
+    printed_.emplace(csv_, wsjtx_);
+  }
+
+ private:
+  std::optional<std::string> csv_;
+  std::optional<std::string> wsjtx_;
+  std::optional<std::pair<std::optional<std::string>, std::optional<std::string>>> printed_;
+};
+
+// `text` about the log at `path`, led by the path unless the text quotes it already, as the
+// error for a log that cannot be created does.
+std::string AboutLog(const std::string& path, const std::string& text);
+
+// "1 contact", "2 contacts".
+std::string Counted(std::size_t count, std::string_view thing);
+
+// Tells on standard error what the log `name` gave: how many contacts were kept, were in the log
+// already and were skipped, a log that gave none, and dates and times that cannot be real.
+void ReportWhatItGave(std::string_view name, const LoadSummary& summary);
+
+}  // namespace adif2tabulon::cli

@@ -1,0 +1,78 @@
+#include "window/shown_conversion.h"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <thread>
+
+#include "converting/log_conversion.h"
+#include "files/files.h"
+#include "window/record_feed.h"
+#include "window/record_slices.h"
+
+namespace adif2tabulon {
+namespace {
+
+// The log's size, when the system tells it. A log it cannot tell about is left to reading, which
+// reports why in the program's own words.
+std::optional<std::uint64_t> SizeOfLog(const std::string& path) {
+  try {
+    const auto status = files::StatusOf(path);
+    if (status) return status->size;
+  } catch (const files::SystemError&) {
+    // The size is only a hint.
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ConvertShowingRecords(const std::string& path, RunState& state, WindowControls& controls,
+                           bool& recordsShown) {
+  // Cleared before the file is opened: a file that cannot be read leaves the box empty.
+  controls.ClearRecordBox();
+  recordsShown = false;
+  // A record is shorter than the contact it comes from in a log as loggers write them.
+  if (const auto logSize = SizeOfLog(path)) controls.ExpectRecordText(*logSize);
+  RecordFeed feed(controls.RecordBoxLineBreak());
+  const SaveChoice choice{.wsjtx = controls.WsjtxFormatTicked()};
+  std::exception_ptr failure;
+  bool readWhole = false;
+  {
+    const std::jthread converting([&] {
+      LogConversion conversion(state, feed, feed);
+      try {
+        const LogSource log = LogSource::File(path);
+        conversion.Run({&log, 1}, choice);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      readWhole = conversion.LogsRead() == 1;
+      feed.Finish();
+    });
+    RecordSlices slices;
+    for (;;) {
+      // The window answers at least ten times a second however long the log takes to convert.
+      while (!feed.WaitForMore(kLongestUnanswered)) controls.HandleMessagesWhileBusy();
+      const auto shown = feed.Next();
+      if (!shown) break;
+      if (shown->what != RecordFeed::Shown::What::kRecords) {
+        shown->ShowPathIn(controls);
+        continue;
+      }
+      ShowInSlices(shown->records, slices, controls);
+      recordsShown = true;
+    }
+  }
+  if (readWhole) {
+    controls.RecordBoxFilled();
+  } else {
+    // Nothing of a file that fails goes into the logs, so none of its records stay shown beside
+    // the paths of the logs as they are.
+    controls.ClearRecordBox();
+    recordsShown = false;
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace adif2tabulon
