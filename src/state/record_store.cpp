@@ -91,19 +91,6 @@ void RecordStore::Append(const RecordChunk& chunk) {
   chunkEnds_.back() = size_;
 }
 
-void RecordStore::Append(RecordStore&& other) {
-  if (empty()) {
-    *this = std::move(other);
-    return;
-  }
-  for (RecordChunk& chunk : other.chunks_) {
-    size_ += chunk.size();
-    chunkEnds_.push_back(size_);
-    chunks_.push_back(std::move(chunk));
-  }
-  other = RecordStore();
-}
-
 void RecordStore::KeepFirst(std::size_t count) {
   if (count >= size_) return;
   // Chunks starting at or after `count` go whole; the last one left keeps at least one record.

@@ -108,8 +108,6 @@ class RecordStore {
 
   // Appends a copy of a chunk's records.
   void Append(const RecordChunk& chunk);
-  // Appends another store's records.
-  void Append(RecordStore&& other);
   // Keeps the first `count` records only.
   void KeepFirst(std::size_t count);
 

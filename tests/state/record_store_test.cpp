@@ -11,11 +11,12 @@ namespace {
 
 using Records = std::vector<std::string>;
 
-// One way records reach a store as a log is read: as a converted piece's chunk, or as the store
-// of a whole log's records.
+// What a store goes through as logs are read: a converted piece's chunk appended, or, after a log
+// that failed, its records dropped again (all but the first `keep`).
 struct Step {
-  enum Kind { kChunk, kStore } kind;
+  enum Kind { kChunk, kCut } kind;
   Records records;
+  std::size_t keep = 0;
 };
 
 RecordChunk ChunkOf(const Records& records) {
@@ -26,12 +27,6 @@ RecordChunk ChunkOf(const Records& records) {
   return chunk;
 }
 
-RecordStore StoreOf(const Records& records) {
-  RecordStore store;
-  store.Append(ChunkOf(records));
-  return store;
-}
-
 RecordStore Build(const std::vector<Step>& steps) {
   RecordStore store;
   for (const Step& step : steps) {
@@ -39,12 +34,22 @@ RecordStore Build(const std::vector<Step>& steps) {
       case Step::kChunk:
         store.Append(ChunkOf(step.records));
         break;
-      case Step::kStore:
-        store.Append(StoreOf(step.records));
+      case Step::kCut:
+        store.KeepFirst(step.keep);
         break;
     }
   }
   return store;
+}
+
+// The records `steps` leave, worked out on a plain list.
+Records Expected(const std::vector<Step>& steps) {
+  Records expected;
+  for (const Step& step : steps) {
+    expected.insert(expected.end(), step.records.begin(), step.records.end());
+    if (step.kind == Step::kCut) expected.resize(std::min(expected.size(), step.keep));
+  }
+  return expected;
 }
 
 struct StoreCase {
@@ -65,21 +70,24 @@ TEST(RecordStore, ReadsAsOneListAcrossChunkEnds) {
        {{Step::kChunk, {"a,"}}, {Step::kChunk, {kLarge, "b,"}}, {Step::kChunk, {"c,"}}},
        2},
       {"an empty chunk", {{Step::kChunk, {"a,"}}, {Step::kChunk, {}}, {Step::kChunk, {"b,"}}}, 1},
-      {"a store appended to an empty one", {{Step::kStore, {"a,", "b,"}}}, 1},
-      {"stores appended after records",
+      {"a cut inside the last chunk", {{Step::kChunk, {"a,", "b,", "c,"}}, {Step::kCut, {}, 2}}, 1},
+      {"a cut where a chunk starts",
+       {{Step::kChunk, {"a,"}}, {Step::kChunk, {kLarge, "b,"}}, {Step::kCut, {}, 1}},
+       1},
+      {"a cut inside an earlier chunk, then records again",
        {{Step::kChunk, {"a,"}},
-        {Step::kStore, {"b,", "c,"}},
-        {Step::kStore, {}},
-        {Step::kChunk, {"d,"}},
-        {Step::kStore, {"e,"}},
-        {Step::kChunk, {"f,"}}},
-       3},
+        {Step::kChunk, {kLarge, "b,"}},
+        {Step::kChunk, {"c,"}},
+        {Step::kCut, {}, 2},
+        {Step::kChunk, {"d,"}}},
+       2},
+      {"a cut to nothing, then records again",
+       {{Step::kChunk, {"a,", "b,"}}, {Step::kCut, {}, 0}, {Step::kChunk, {"c,"}}},
+       1},
+      {"a cut past the end", {{Step::kChunk, {"a,"}}, {Step::kCut, {}, 5}}, 1},
   };
   for (const StoreCase& c : cases) {
-    Records expected;
-    for (const Step& step : c.steps) {
-      expected.insert(expected.end(), step.records.begin(), step.records.end());
-    }
+    const Records expected = Expected(c.steps);
     const RecordStore store = Build(c.steps);
     ASSERT_EQ(store.size(), expected.size()) << c.name;
     EXPECT_GE(store.Chunks().size(), c.leastChunks) << c.name;
@@ -102,7 +110,10 @@ TEST(RecordStore, ReadsAsOneListAcrossChunkEnds) {
 
 TEST(RecordStore, StoresWithTheSameRecordsInOtherChunksAreEqual) {
   const RecordStore oneChunk = Build({{Step::kChunk, {"a,", "b,", "c,"}}});
-  EXPECT_TRUE(oneChunk == Build({{Step::kChunk, {"a,"}}, {Step::kStore, {"b,", "c,"}}}));
+  EXPECT_TRUE(oneChunk == Build({{Step::kChunk, {"a,"}},
+                                 {Step::kChunk, {kLarge, "b,", "c,"}},
+                                 {Step::kCut, {}, 1},
+                                 {Step::kChunk, {"b,", "c,"}}}));
   EXPECT_FALSE(oneChunk == Build({{Step::kChunk, {"a,", "b,"}}}));
   EXPECT_FALSE(oneChunk == Build({{Step::kChunk, {"a,", "b,", "x,"}}}));
 }
