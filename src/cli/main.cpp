@@ -57,14 +57,12 @@ std::string ReadStandardInput() {
 
 // What `conversion` of `files` failed with, naming the file or the log it concerns.
 std::string FailureText(const std::exception& error, const LogConversion& conversion,
-                        std::span<const std::string> files, const PrintedPaths& paths) {
+                        std::span<const std::string> files) {
   const std::string text = ErrorText(error);
   if (!conversion.Saving()) {
     const std::size_t failed = std::min(conversion.LogsRead(), files.size() - 1);
     return DisplayName(files[failed]) + ": " + text;
   }
-  // Only the WSJT-X log failed: the CSV log is in place.
-  if (paths.CsvWrittenBeforeFailure()) std::cout << *paths.CsvPath() << '\n';
   const auto* ioError = dynamic_cast<const IoError*>(&error);
   return ioError && !ioError->Path().empty() ? AboutLog(ioError->Path(), text) : text;
 }
@@ -73,19 +71,15 @@ std::string FailureText(const std::exception& error, const LogConversion& conver
 // the command line's words. Says whether it succeeded.
 bool ConvertFiles(std::span<const std::string> files, bool wsjtx, RunState& state,
                   PrintedPaths& paths) {
-  std::string standardInput;
   std::vector<LogSource> logs;
+  for (const std::string& file : files) {
+    logs.push_back(file == kStandardInputArgument
+                       ? LogSource::TextWhenDue(std::string(kStandardInputName), ReadStandardInput)
+                       : LogSource::File(file));
+  }
   NoRecordBox noRecordBox;
   LogConversion conversion(state, noRecordBox, paths);
   try {
-    for (const std::string& file : files) {
-      if (file != kStandardInputArgument) {
-        logs.push_back(LogSource::File(file));
-      } else {
-        standardInput = ReadStandardInput();
-        logs.push_back(LogSource::Text(std::string(kStandardInputName), standardInput));
-      }
-    }
     const ConversionOutcome outcome = conversion.Run(logs, {.wsjtx = wsjtx});
     paths.Print();
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -96,7 +90,9 @@ bool ConvertFiles(std::span<const std::string> files, bool wsjtx, RunState& stat
     // It says on which line of which file already.
     std::cerr << kProgram << ": " << ErrorText(error) << '\n';
   } catch (const std::exception& error) {
-    std::cerr << kProgram << ": " << FailureText(error, conversion, files, paths) << '\n';
+    // Only the WSJT-X log failed: the CSV log is in place.
+    if (conversion.Saving() && paths.CsvWrittenBeforeFailure()) paths.PrintCsvPath();
+    std::cerr << kProgram << ": " << FailureText(error, conversion, files) << '\n';
   }
   return false;
 }

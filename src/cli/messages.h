@@ -24,6 +24,7 @@ class PrintedPaths : public LogPaths {
   void SetWsjtxPath(const std::string& path) override { wsjtx_ = path; }
 
   const std::optional<std::string>& CsvPath() const { return csv_; }
+  void PrintCsvPath() const { std::cout << *csv_ << '\n'; }
   // Whether the CSV log is in place though the conversion failed: only the WSJT-X log failed.
   bool CsvWrittenBeforeFailure() const { return wsjtx_.has_value(); }
 

@@ -16,17 +16,22 @@ LogSource LogSource::File(std::string path) {
 }
 
 LogSource LogSource::Text(std::string name, std::string_view text, std::size_t linesBefore) {
+  LogSource source = TextWhenDue(std::move(name), [text] { return std::string(text); });
+  source.linesBefore_ = linesBefore;
+  return source;
+}
+
+LogSource LogSource::TextWhenDue(std::string name, std::function<std::string()> read) {
   LogSource source;
   source.name_ = std::move(name);
-  source.text_ = text;
-  source.linesBefore_ = linesBefore;
+  source.text_ = std::move(read);
   return source;
 }
 
 LoadSummary LogSource::ReadInto(RunState& state, RecordBox& recordBox) const {
   if (!path_.empty()) return LoadAdifFile(path_, state, recordBox);
   recordBox.ClearRecords();
-  std::istringstream input{std::string(text_)};
+  std::istringstream input(text_());
   return LoadAdifStream(input, name_, state, recordBox, ReadingPace{}, linesBefore_);
 }
 

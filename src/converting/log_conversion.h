@@ -6,6 +6,7 @@
 // run keeps its records and in what they show.
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,10 +24,13 @@ class LogSource {
  public:
   // The file at `path`, named in messages by its file name.
   static LogSource File(std::string path);
-  // `text` named `name`: standard input, or the part of a followed log that follows its first
-  // `linesBefore` lines, which errors and warnings count from the log's start. The text is not
-  // copied until it is read: it must outlive the source.
+  // `text` named `name`: the part of a followed log that follows its first `linesBefore` lines,
+  // which errors and warnings count from the log's start. The text is not copied until it is
+  // read: it must outlive the source.
   static LogSource Text(std::string name, std::string_view text, std::size_t linesBefore = 0);
+  // Text named `name` that `read` makes only when its turn comes: standard input, which is not
+  // read when a log before it fails.
+  static LogSource TextWhenDue(std::string name, std::function<std::string()> read);
 
   // Reads the log into `state` as LoadAdifFile does, the record box cleared first.
   LoadSummary ReadInto(RunState& state, RecordBox& recordBox) const;
@@ -36,7 +40,7 @@ class LogSource {
 
   std::string path_;  // empty for text
   std::string name_;
-  std::string_view text_;
+  std::function<std::string()> text_;
   std::size_t linesBefore_ = 0;
 };
 
