@@ -33,7 +33,7 @@ void RecordFeed::Add(Shown shown) {
     const std::lock_guard lock(mutex_);
     waiting_.push_back(std::move(shown));
   }
-  changed_.notify_one();
+  added_.notify_one();
 }
 
 void RecordFeed::Finish() {
@@ -41,20 +41,37 @@ void RecordFeed::Finish() {
     const std::lock_guard lock(mutex_);
     finished_ = true;
   }
-  changed_.notify_one();
+  added_.notify_one();
 }
 
 bool RecordFeed::WaitForMore(std::chrono::milliseconds wait) {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, wait, [this] { return finished_ || !waiting_.empty(); });
+  return added_.wait_for(lock, wait, [this] { return finished_ || !waiting_.empty(); });
+}
+
+void RecordFeed::WaitUntilTaken() {
+  std::unique_lock lock(mutex_);
+  taken_.wait(lock, [this] { return waiting_.empty() || takingStopped_; });
 }
 
 std::optional<RecordFeed::Shown> RecordFeed::Next() {
-  const std::lock_guard lock(mutex_);
-  if (waiting_.empty()) return std::nullopt;
-  Shown shown = std::move(waiting_.front());
-  waiting_.pop_front();
+  std::optional<Shown> shown;
+  {
+    const std::lock_guard lock(mutex_);
+    if (waiting_.empty()) return std::nullopt;
+    shown = std::move(waiting_.front());
+    waiting_.pop_front();
+  }
+  taken_.notify_one();
   return shown;
+}
+
+void RecordFeed::StopTaking() {
+  {
+    const std::lock_guard lock(mutex_);
+    takingStopped_ = true;
+  }
+  taken_.notify_one();
 }
 
 }  // namespace adif2tabulon

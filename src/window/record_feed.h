@@ -43,6 +43,9 @@ class RecordFeed : public RecordBox, public LogPaths {
   void SetWsjtxPath(const std::string& path) override;
   // Converting thread: nothing more will come.
   void Finish();
+  // Converting thread: waits until the window's thread has taken everything added so far, or
+  // stopped taking, so that what follows (a log written) comes after it has been shown.
+  void WaitUntilTaken();
 
   // Window thread: the next thing to show, or nullopt when nothing is waiting (once finished,
   // when everything has been taken).
@@ -50,6 +53,8 @@ class RecordFeed : public RecordBox, public LogPaths {
   // Window thread: waits at most `wait` for something to show or the end; says whether either
   // has come, so that the window can answer the system between waits.
   bool WaitForMore(std::chrono::milliseconds wait);
+  // Window thread: nothing more will be taken; a wait for it ends.
+  void StopTaking();
 
  private:
   void Add(Shown shown);
@@ -57,9 +62,11 @@ class RecordFeed : public RecordBox, public LogPaths {
   const std::u16string lineBreak_;
   bool anyRecord_ = false;  // converting thread only
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable added_;  // something to show, or the end
+  std::condition_variable taken_;  // the window's thread took something, or stopped taking
   std::deque<Shown> waiting_;
   bool finished_ = false;
+  bool takingStopped_ = false;
 };
 
 }  // namespace adif2tabulon

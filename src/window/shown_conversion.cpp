@@ -25,6 +25,39 @@ std::optional<std::uint64_t> SizeOfLog(const std::string& path) {
   return std::nullopt;
 }
 
+// The path boxes as the converting thread reaches them: each path goes to the window's thread,
+// and its log is written only once the window has taken it, after every record before it, as
+// when the whole conversion ran on the window's thread.
+class PathsShownBeforeWriting final : public LogPaths {
+ public:
+  explicit PathsShownBeforeWriting(RecordFeed& feed) : feed_(feed) {}
+
+  void SetCsvPath(const std::string& path) override {
+    feed_.SetCsvPath(path);
+    feed_.WaitUntilTaken();
+  }
+  void ShowWsjtxPath() override { feed_.ShowWsjtxPath(); }
+  void SetWsjtxPath(const std::string& path) override {
+    feed_.SetWsjtxPath(path);
+    feed_.WaitUntilTaken();
+  }
+
+ private:
+  RecordFeed& feed_;
+};
+
+// Tells the feed, however the window's thread leaves the conversion, that it takes no more.
+class TakingStops {
+ public:
+  explicit TakingStops(RecordFeed& feed) : feed_(feed) {}
+  ~TakingStops() { feed_.StopTaking(); }
+  TakingStops(const TakingStops&) = delete;
+  TakingStops& operator=(const TakingStops&) = delete;
+
+ private:
+  RecordFeed& feed_;
+};
+
 }  // namespace
 
 void ConvertShowingRecords(const std::string& path, RunState& state, WindowControls& controls,
@@ -35,12 +68,13 @@ void ConvertShowingRecords(const std::string& path, RunState& state, WindowContr
   // A record is shorter than the contact it comes from in a log as loggers write them.
   if (const auto logSize = SizeOfLog(path)) controls.ExpectRecordText(*logSize);
   RecordFeed feed(controls.RecordBoxLineBreak());
+  PathsShownBeforeWriting paths(feed);
   const SaveChoice choice{.wsjtx = controls.WsjtxFormatTicked()};
   std::exception_ptr failure;
   bool readWhole = false;
   {
     const std::jthread converting([&] {
-      LogConversion conversion(state, feed, feed);
+      LogConversion conversion(state, feed, paths);
       try {
         const LogSource log = LogSource::File(path);
         conversion.Run({&log, 1}, choice);
@@ -50,6 +84,7 @@ void ConvertShowingRecords(const std::string& path, RunState& state, WindowContr
       readWhole = conversion.LogsRead() == 1;
       feed.Finish();
     });
+    const TakingStops takingStops(feed);  // before the thread is joined
     RecordSlices slices;
     for (;;) {
       // The window answers at least ten times a second however long the log takes to convert.
