@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "converting/log_conversion.h"
 #include "files/files.h"
@@ -72,6 +73,7 @@ void ConvertShowingRecords(const std::string& path, RunState& state, WindowContr
   const SaveChoice choice{.wsjtx = controls.WsjtxFormatTicked()};
   std::exception_ptr failure;
   bool readWhole = false;
+  bool filled = false;
   {
     const std::jthread converting([&] {
       LogConversion conversion(state, feed, paths);
@@ -91,16 +93,18 @@ void ConvertShowingRecords(const std::string& path, RunState& state, WindowContr
       while (!feed.WaitForMore(kLongestUnanswered)) controls.HandleMessagesWhileBusy();
       const auto shown = feed.Next();
       if (!shown) break;
-      if (shown->what != RecordFeed::Shown::What::kRecords) {
-        shown->ShowPathIn(controls);
+      if (shown->what == RecordFeed::Shown::What::kRecords) {
+        ShowInSlices(shown->records, slices, controls);
+        recordsShown = true;
         continue;
       }
-      ShowInSlices(shown->records, slices, controls);
-      recordsShown = true;
+      // The logs are written once the log has been read: every record is in the box.
+      if (!std::exchange(filled, true)) controls.RecordBoxFilled();
+      shown->ShowPathIn(controls);
     }
   }
   if (readWhole) {
-    controls.RecordBoxFilled();
+    if (!filled) controls.RecordBoxFilled();
   } else {
     // Nothing of a file that fails goes into the logs, so none of its records stay shown beside
     // the paths of the logs as they are.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "support/stand_in_dialogs.h"
@@ -43,6 +44,7 @@ class StandInControls : public WindowControls {
     events.push_back("clear");
   }
   void AppendToRecordBox(std::u16string_view text) override {
+    if (onAppend) onAppend();
     recordBox += text;
     if (events.empty() || events.back() != "append") events.push_back("append");
     slices.emplace_back(text);
@@ -69,6 +71,8 @@ class StandInControls : public WindowControls {
 
   // What a user does while a conversion runs, once.
   std::function<void()> whileBusy;
+  // What happens as each slice goes into the box.
+  std::function<void()> onAppend;
 
   std::u16string recordBox;
   // Each piece of text appended, and whether the window answered the system since the one before.
@@ -141,6 +145,21 @@ TEST_F(WindowLogicTest, ConvertsTheChosenFileAndShowsWhatItWrote) {
   EXPECT_EQ(Output("Q2BBB WSJTX.LOG"), ReadBytes(kFixtures / "lowercase-tags.expected.wsjtx"));
   // The next dialog opens in the chosen file's folder, as on Windows.
   EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), kFixtures));
+}
+
+// A log on the disk while the box still fills would be a conversion the window has not finished
+// showing: the logs are written once every record is in the box, as on the window's own thread.
+TEST_F(WindowLogicTest, WritesTheLogsOnlyOnceEveryRecordIsShown) {
+  const std::filesystem::path log = workFolder.Path() / "Tabulon_local_log Q2BBB.csv";
+  bool logBeforeLastRecord = false;
+  controls.onAppend = [&] {
+    // A slow box: the conversion has long been read meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    logBeforeLastRecord = logBeforeLastRecord || std::filesystem::exists(log);
+  };
+  Choose(Fixture("lowercase-tags.adi"));
+  EXPECT_FALSE(logBeforeLastRecord);
+  EXPECT_TRUE(std::filesystem::exists(log));
 }
 
 TEST_F(WindowLogicTest, RepaintsThenShowsTheBusyCursorForTheLengthOfAConversion) {
