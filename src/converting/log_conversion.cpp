@@ -3,14 +3,12 @@
 #include <sstream>
 #include <utility>
 
-#include "files/files.h"
 #include "writing/output_writers.h"
 
 namespace adif2tabulon {
 
 LogSource LogSource::File(std::string path) {
   LogSource source;
-  source.name_ = std::string(files::FileNameOf(path));
   source.path_ = std::move(path);
   return source;
 }

@@ -39,7 +39,7 @@ class LogSource {
   LogSource() = default;
 
   std::string path_;  // empty for text
-  std::string name_;
+  std::string name_;  // of text; a file is named by its file name
   std::function<std::string()> text_;
   std::size_t linesBefore_ = 0;
 };

@@ -17,6 +17,7 @@ namespace adif2tabulon {
 class HeldLogs final : public KeptRecords {
  public:
   void Keep(const RecordChunk& chunk, std::span<const std::size_t> which) override;
+  // The records grow in large blocks of their own, each sized from what is held already.
   void Reserve(std::size_t) override {}
   std::span<char> RoomAhead() override;
   std::size_t size() const override { return records_.size(); }
