@@ -74,10 +74,20 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
     std::wstring commandLine = Quoted(Utf16(program));
     for (const auto& argument : arguments) commandLine += L' ' + Quoted(Utf16(argument));
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(Utf16(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                        nullptr, workingFolder.c_str(), &startup, &started)) {
-      throw std::runtime_error("cannot start " + program + ": Windows error " +
-                               std::to_string(GetLastError()));
+    // Wine now and then fails to start a process with an internal error (1359, seen once in
+    // some hundreds of starts), which says nothing of the program: the start is tried again.
+    constexpr int kStartAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+      if (CreateProcessW(Utf16(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                         nullptr, workingFolder.c_str(), &startup, &started)) {
+        break;
+      }
+      const DWORD error = GetLastError();
+      if (error != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) {
+        throw std::runtime_error("cannot start " + program + ": Windows error " +
+                                 std::to_string(error));
+      }
+      Sleep(100);
     }
     const OwnedHandle process(started.hProcess);
     const OwnedHandle thread(started.hThread);
