@@ -30,13 +30,18 @@ std::string Record(const std::string& call) {
 }
 std::string Csv(const std::string& call) { return Record(call) + "\r\n"; }
 
-// Every log is read before the logs are written, each path shown before its log.
-TEST(LogConversion, ReadsEveryLogAndThenSavesBothLogs) {
-  TemporaryFolder logs;
+// A run holding its records, writing into a folder of its own, and a conversion into it.
+class LogConversionTest : public ::testing::Test {
+ protected:
   TemporaryFolder out;
   RunState state = testing::HeldRun(Utf8(out.Path()));
   ConversionRecorder shown;
-  LogConversion conversion(state, shown, shown);
+  LogConversion conversion{state, shown, shown};
+};
+
+// Every log is read before the logs are written, each path shown before its log.
+TEST_F(LogConversionTest, ReadsEveryLogAndThenSavesBothLogs) {
+  TemporaryFolder logs;
   const std::string second = Contact("Q1BBB") + Contact("Q1AAA");
   const std::vector<LogSource> sources{LogSource::File(logs.Write("a.adi", Contact("Q1AAA"))),
                                        LogSource::Text("second", second)};
@@ -56,11 +61,7 @@ TEST(LogConversion, ReadsEveryLogAndThenSavesBothLogs) {
 }
 
 // A look at a followed log that brought nothing new writes no log.
-TEST(LogConversion, WithoutNewContactsSavesOnlyWhenAskedTo) {
-  TemporaryFolder out;
-  RunState state = testing::HeldRun(Utf8(out.Path()));
-  ConversionRecorder shown;
-  LogConversion conversion(state, shown, shown);
+TEST_F(LogConversionTest, WithoutNewContactsSavesOnlyWhenAskedTo) {
   const std::string log = Contact("Q1AAA");
   const LogSource source = LogSource::Text("log", log);
   ASSERT_TRUE(conversion.Run({&source, 1}, {.evenWithoutNewContacts = false}).saved);
@@ -74,15 +75,12 @@ TEST(LogConversion, WithoutNewContactsSavesOnlyWhenAskedTo) {
 
 // Where a conversion failed tells how to word it: a log that fails ends it before the next log
 // and before any write; a write that fails leaves the records read in the run.
-TEST(LogConversion, TellsWhetherReadingOrSavingFailed) {
-  TemporaryFolder out;
-  RunState state = testing::HeldRun(Utf8(out.Path()));
-  ConversionRecorder shown;
-  LogConversion conversion(state, shown, shown);
+TEST_F(LogConversionTest, TellsWhetherReadingOrSavingFailed) {
   const std::string good = Contact("Q1AAA");
   const std::string bad = "<QSO_DATE:8>20240102 <CALL:2x>Q1\n";
+  const std::string after = Contact("Q1CCC");
   const std::vector<LogSource> failing{LogSource::Text("good", good), LogSource::Text("bad", bad),
-                                       LogSource::Text("never read", Contact("Q1CCC"))};
+                                       LogSource::Text("never read", after)};
   EXPECT_THROW(conversion.Run(failing, {}), RecordError);
   EXPECT_EQ(conversion.LogsRead(), 1u);
   EXPECT_FALSE(conversion.Saving());
