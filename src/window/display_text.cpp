@@ -45,7 +45,10 @@ bool AppendUtf8(std::string_view bytes, std::u16string& text) {
 
 void AppendForDisplay(std::string_view bytes, std::u16string& text) {
   const std::size_t before = text.size();
-  if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return byte >= 0; })) {
+  // Whether char is signed differs between processors (unsigned on arm64), so a byte is told
+  // ASCII by its value as unsigned.
+  const auto is_ascii = [](char byte) { return static_cast<unsigned char>(byte) < 0x80; };
+  if (std::all_of(bytes.begin(), bytes.end(), is_ascii)) {
     text.append(bytes.begin(), bytes.end());
   } else if (!AppendUtf8(bytes, text)) {
     text.resize(before);
