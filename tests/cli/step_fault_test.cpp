@@ -38,7 +38,10 @@ using testing::TemporaryFolder;
 using Files = std::map<std::string, std::string>;
 
 const char* const kStrace = "/usr/bin/strace";
-const char* const kCalls = "openat,write,fsync,fdatasync,rename,close,ftruncate,unlink";
+// The C library's rename() and unlink() make the calls of those names where the processor has
+// them (x86-64), and their *at forms where it has only those (arm64): both are traced.
+const char* const kCalls =
+    "openat,write,fsync,fdatasync,rename,renameat,renameat2,close,ftruncate,unlink,unlinkat";
 const char* const kCsv = "Tabulon_local_log Q2BBB.csv";
 const char* const kWsjtx = "Q2BBB WSJTX.LOG";
 
@@ -147,9 +150,10 @@ class StepFaultTest : public ::testing::Test {
       call.closesFolder = call.name == "close" && arguments.ends_with('<' + out + '>');
       call.afterCsv = csvPlaced;
       call.afterWsjtx = wsjtxPlaced;
-      if (call.name == "rename") {
-        csvPlaced = csvPlaced || arguments.ends_with(std::string(kCsv) + '"');
-        wsjtxPlaced = wsjtxPlaced || arguments.ends_with(std::string(kWsjtx) + '"');
+      // The log's name with its closing quote is the new name; the temporary name runs on past it.
+      if (call.name.starts_with("rename")) {
+        csvPlaced = csvPlaced || arguments.find(std::string(kCsv) + '"') != std::string::npos;
+        wsjtxPlaced = wsjtxPlaced || arguments.find(std::string(kWsjtx) + '"') != std::string::npos;
       }
       calls.push_back(call);
     }
