@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the .deb from a build folder, checks what it installs and depends on, and has lintian
 # check it: any error or warning fails. The desktop entry must validate and offer following
-# WSJT-X's log as an action.
-# Usage: package_test.sh BUILD_FOLDER
+# WSJT-X's log as an action. The programs must be built for the package's architecture (arm64
+# for the cross build's). With PACKAGE_FOLDER the .deb is kept there.
+# Usage: package_test.sh BUILD_FOLDER [PACKAGE_FOLDER]
 set -euo pipefail
 build=$1
+keep=${2:-}
 
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian; do
+for tool in cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli lintian; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -35,6 +37,16 @@ for library in libqt6widgets6 libc6 libstdc++6; do
 done
 
 dpkg-deb -x "$deb" "$work/root"
+architecture=$(dpkg-deb -f "$deb" Architecture)
+case $architecture in
+  amd64) machine="Advanced Micro Devices X86-64" ;;
+  arm64) machine=AArch64 ;;
+  *) echo "FAIL: the package is for $architecture, which this test does not know"; exit 1 ;;
+esac
+for program in adif2tabulon adif2tabulon-cli; do
+  readelf -h "$work/root/usr/bin/$program" | grep -Eq "^ *Machine: *$machine\$" ||
+    { echo "FAIL: usr/bin/$program is not an $machine program, as an $architecture package's must be"; exit 1; }
+done
 desktop-file-validate "$work/root/usr/share/applications/adif2tabulon.desktop"
 # The desktop's menu offers following WSJT-X's log as an action of the entry.
 sed -n '/^\[Desktop Action follow-wsjtx-log\]$/,/^\[/p' \
@@ -49,6 +61,10 @@ grep -q "^License: Expat$" "$work/root/usr/share/doc/adif2tabulon/copyright" ||
 
 lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 ||
   { echo "FAIL: lintian:"; cat "$work/lintian.log"; exit 1; }
-echo "PASS: $(basename "$deb") installs both programs, their manual pages, the entry, the" \
+if [ -n "$keep" ]; then
+  mkdir -p "$keep"
+  cp "$deb" "$keep/"
+fi
+echo "PASS: $(basename "$deb") installs both programs ($machine), their manual pages, the entry, the" \
   "icon and a valid AppStream description; Depends: $depends; lintian:"
 cat "$work/lintian.log"
