@@ -41,13 +41,16 @@ struct PieceWarning {
   std::size_t size;    // of the whole value
   std::array<char, kShownBytes> start;
 
-  std::string Text() const {
+  // "QSO_DATE 20240231": the field and its value, as far as it is shown.
+  std::string Value() const {
     std::string text(CsvRecord::kDateTimeNames[field]);
     text += ' ';
     text.append(start.data(), std::min(size, kShownBytes));
     if (size > kShownBytes) text += "...";
-    text += field % 2 == 0 ? " is not a date" : " is not a time of day";
     return text;
+  }
+  std::string Text() const {
+    return Value() + (field % 2 == 0 ? " is not a date" : " is not a time of day");
   }
 };
 

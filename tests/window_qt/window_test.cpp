@@ -308,16 +308,16 @@ TEST_F(WindowTest, TabAndShiftTabMoveThroughTheControlsInTheKnownOrder) {
   };
   form->Button1->setFocus();
   // Edit2 is hidden until the first WSJT-X log, so Tab passes it by.
-  EXPECT_EQ(walk(Qt::Key_Tab, Qt::NoModifier, 5),
+  EXPECT_EQ(walk(Qt::Key_Tab, Qt::NoModifier, 6),
             (std::vector<QWidget*>{form->Memo1, form->Edit1, form->Button2, form->CheckBox1,
-                                   form->Button1}));
+                                   form->Status1, form->Button1}));
   EXPECT_EQ(form->Memo1->toPlainText(), "");  // the memo typed no tab as focus passed through
 
   form->Edit2->show();
   form->Button1->setFocus();
-  EXPECT_EQ(walk(Qt::Key_Backtab, Qt::ShiftModifier, 6),
-            (std::vector<QWidget*>{form->Edit2, form->CheckBox1, form->Button2, form->Edit1,
-                                   form->Memo1, form->Button1}));
+  EXPECT_EQ(walk(Qt::Key_Backtab, Qt::ShiftModifier, 7),
+            (std::vector<QWidget*>{form->Status1, form->Edit2, form->CheckBox1, form->Button2,
+                                   form->Edit1, form->Memo1, form->Button1}));
   EXPECT_EQ(form->Memo1->toPlainText(), "");
 }
 
