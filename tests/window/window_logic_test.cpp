@@ -390,6 +390,32 @@ TEST_F(FollowingTest, NewContactsGoToTheEndOfTheRecordBoxAndIntoBothLogsAfterEac
   EXPECT_EQ(controls.events.back(), "last");
 }
 
+TEST_F(FollowingTest, AWriteThatFailsIsToldInTheStatusLineAndTriedAgainWithoutAClick) {
+  Write(kHeader + Contact(1));
+  TemporaryFolder programFolder;
+  Start({"--follow", followed.string()}, programFolder.Path());
+  Look();
+  // Another program stands in the log's way: here a folder of its name.
+  const std::filesystem::path csv = startedIn.Path() / "Tabulon_local_log Q2BBB.csv";
+  std::filesystem::remove(csv);
+  std::filesystem::create_directory(csv);
+  Append(Contact(2));
+  Look();
+  Look();
+  EXPECT_TRUE(controls.status.starts_with(u"Cannot write Tabulon_local_log Q2BBB.csv: "));
+  EXPECT_TRUE(controls.status.ends_with(u"; trying again"));
+  EXPECT_NE(controls.statusDetails, u"");
+  EXPECT_EQ(errorBox.texts, Texts{});
+
+  std::filesystem::remove(csv);
+  Look();
+  EXPECT_EQ(std::ranges::count(Csv(), '\n'), 2);
+  EXPECT_TRUE(controls.status.starts_with(
+      u"Following wsjtx_log.adi: 2 contacts, the last K12 at 12:00; the logs were written at "));
+  EXPECT_TRUE(controls.status.ends_with(u" with 1 contact held back"));
+  EXPECT_EQ(errorBox.texts, Texts{});
+}
+
 TEST_F(FollowingTest, DroppedFilesGoIntoTheSameRunWhileTheLogIsFollowed) {
   Write(kHeader + Contact(1));
   TemporaryFolder programFolder;

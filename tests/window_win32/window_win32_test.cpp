@@ -158,17 +158,19 @@ TEST_F(Win32WindowTest, ShowsTheKnownLayoutWithTheSystemsControls) {
 TEST_F(Win32WindowTest, TabsThroughTheControlsInTheKnownOrderWithEdit2DrawnOverEdit1) {
   auto order = [&] {
     std::vector<HWND> seen;
-    for (HWND control = form->Button1; seen.size() < 7;
+    for (HWND control = form->Button1; seen.size() < 8;
          control = GetNextDlgTabItem(form->Handle, control, FALSE)) {
       seen.push_back(control);
     }
     return seen;
   };
-  EXPECT_EQ(order(), (std::vector<HWND>{form->Button1, form->Memo1, form->Edit1, form->Button2,
-                                        form->CheckBox1, form->Button1, form->Memo1}));
+  EXPECT_EQ(order(),
+            (std::vector<HWND>{form->Button1, form->Memo1, form->Edit1, form->Button2,
+                               form->CheckBox1, form->Status1, form->Button1, form->Memo1}));
   form->ShowWsjtxPath();
-  EXPECT_EQ(order(), (std::vector<HWND>{form->Button1, form->Memo1, form->Edit1, form->Button2,
-                                        form->CheckBox1, form->Edit2, form->Button1}));
+  EXPECT_EQ(order(),
+            (std::vector<HWND>{form->Button1, form->Memo1, form->Edit1, form->Button2,
+                               form->CheckBox1, form->Edit2, form->Status1, form->Button1}));
   // Edit1 gives up its lower five rows, where Edit2 lies over it.
   RECT visible{};
   ASSERT_NE(GetWindowRgnBox(form->Edit1, &visible), ERROR);
