@@ -251,8 +251,7 @@ std::string_view ShownMode(std::string_view mode, std::string_view submode) {
 // The values of a record's fields, read in column order, so that a record with two bad lengths
 // reports the earlier one; the first is the date, or the end date when the record has no date.
 // A stand-in is read only when its column's own field gives nothing.
-std::array<std::string_view, kColumnCount> ValuesOf(const TagPositions& tags,
-                                                    std::string_view submode) {
+std::array<std::string_view, kColumnCount> ValuesOf(const TagPositions& tags) {
   std::array<std::string_view, kColumnCount> values;
   values[kQsoDate] = tags.Value(kQsoDate);
   if (values[kQsoDate].empty()) values[kQsoDate] = tags.Value(kQsoDateOff);
@@ -260,7 +259,6 @@ std::array<std::string_view, kColumnCount> ValuesOf(const TagPositions& tags,
     values[tag] = tags.Value(static_cast<Tag>(tag));
     if (values[tag].empty() && StandIn(tag) != kTagCount) values[tag] = tags.Value(StandIn(tag));
   }
-  values[kMode] = ShownMode(values[kMode], submode);
   return values;
 }
 
@@ -366,7 +364,7 @@ CsvRecord::CsvRecord(std::string_view line) {
   const TagPositions tags(line);
   band_ = tags.UnshownValue(kBand);
   submode_ = tags.UnshownValue(kSubmode);
-  Take(line, ValuesOf(tags, submode_));
+  Take(line, ValuesOf(tags));
 }
 
 CsvRecord::CsvRecord(std::string_view text, RecordEnd end) {
@@ -383,7 +381,7 @@ CsvRecord::CsvRecord(std::string_view text, RecordEnd end) {
   tags.ReadFrom(record);
   band_ = tags.UnshownValue(kBand);
   submode_ = tags.UnshownValue(kSubmode);
-  Take(record, ValuesOf(tags, submode_));
+  Take(record, ValuesOf(tags));
   endsAt_ = start + tags.Marker() + kEndOfRecord.size();
 }
 
@@ -396,6 +394,7 @@ void CsvRecord::Take(std::string_view line,
   written_ = {ownDate ? values[kQsoDate] : std::string_view(), values[kTimeOn], values[kQsoDateOff],
               values[kTimeOff]};
   std::copy(values.begin() + kCall, values.end(), values_.begin() + kCall);
+  values_[kMode] = ShownMode(values_[kMode], submode_);
   // Every value is taken from the line, so a line without a comma or a quote, as nearly every line
   // is, needs no value looked at for them.
   const bool mayNeedQuotes = FindNear(line, ',') != std::string_view::npos ||

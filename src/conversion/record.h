@@ -86,7 +86,8 @@ class CsvRecord {
   static Regrouped TimeForm(std::string_view time);
 
   // Takes the values read from `line` in column order (the date and times as the log writes
-  // them) and sizes the record.
+  // them) and sizes the record. The mode column of an MFSK contact shows its submode, so
+  // `submode_` is read first.
   void Take(std::string_view line, const std::array<std::string_view, kFieldCount>& values);
 
   std::string_view Field(std::size_t index) const {
