@@ -5,17 +5,21 @@
 # the Linux command line's byte for byte. Screenshots of each step go to SHOTS. Wine runs in
 # English (cmake/wine-prefix.sh), so the file dialog is "Open". Every failure says why on
 # standard error, with the windows shown and SHOTS/failure.png.
+# The status line says what the conversion gave, in the command line's words, as the control
+# holds it and as it reads on the screen.
 # Then a log of 20,000 contacts given as argument: the window must keep answering, watched by
 # WATCH.exe, and show the busy cursor. Last, `--follow` without a file: WSJT-X's own log of
 # 20,000 contacts under %LOCALAPPDATA%, appended to while the window follows it; the caption
 # names it, after each append the logs equal the Linux command line's of the log so far, and the
-# window answers throughout.
-# Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe WATCH.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX
-#        SHOTS
+# window answers throughout. While HOLD.exe holds the Tabulon log open as a spreadsheet does, a
+# new contact brings no box, the status line says so, and the contact is written once the file
+# is free, without a click.
+# Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe WATCH.exe HOLD.exe HOST_CLI SAMPLE.adi BAD.adi
+#        PREFIX SHOTS
 set -euo pipefail
-exe=$1 box_text=$2 watch=$3 host_cli=$4 sample=$5 bad=$6 prefix=$7 shots=$8
+exe=$1 box_text=$2 watch=$3 hold=$4 host_cli=$5 sample=$6 bad=$7 prefix=$8 shots=$9
 source "$(dirname "$0")/wine_session.sh"
-for tool in import xclip; do
+for tool in import xclip tesseract; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ -x "$host_cli" ] || { echo "SKIP: no Linux command line at $host_cli to compare with"; exit 77; }
@@ -23,6 +27,7 @@ done
 work=$(mktemp -d)
 app_pid=""
 watch_pid=""
+hold_pid=""
 wsjtx_folder=""
 failure_reported=""
 wine_session_shots=$shots
@@ -38,6 +43,7 @@ cleanup() {
   fi
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null
+  [ -n "$hold_pid" ] && kill "$hold_pid" 2>/dev/null
   [ -n "$wsjtx_folder" ] && rm -rf "$wsjtx_folder"
   stop_wine_session
   rm -rf "$work"
@@ -49,6 +55,7 @@ cp "$bad" "$work/bad.adi"
 start_wine_session "$prefix"
 
 form_caption="ADIF to Tabulon Log File Conversion"
+status_control=109  # the status line's control number: 101 and its place in the form's list
 application_title="ADIF to Tabulon File Converter"
 shot() { sleep 0.5; xdotool mousemove 1000 740; sleep 0.3; import -window root "$shots/$1.png"; }
 fail() { failure_reported=yes; wine_session_fail "$@"; }
@@ -94,12 +101,21 @@ app_pid=$!
 form=$(wait_for_window "$form_caption")
 shot 1-started
 
-"$host_cli" --output-dir "$work/expected-once" "$work/sample.adi" >/dev/null
+gave=$("$host_cli" --output-dir "$work/expected-once" "$work/sample.adi" 2>&1 >/dev/null |
+  sed -n 's|^adif2tabulon-cli: .*/sample\.adi: ||p')
 csv_name=$(cd "$work/expected-once" && ls)
 convert_through_dialog "$work/sample.adi"
 wait_for_file "$work/run/$csv_name"
 shot 2-converted
 cmp "$work/run/$csv_name" "$work/expected-once/$csv_name" || fail "the CSV log differs"
+status_line=$(wine "$box_text" "$form_caption" "$status_control" | tr -d '\r')
+[ "$status_line" = "sample.adi: $gave" ] ||
+  fail "the status line says \"$status_line\", not \"sample.adi: $gave\""
+# Read off the screen as an operator reads it, the picture enlarged for the reader.
+import -window "$form" -resize 300% "$work/form.png"
+tesseract "$work/form.png" "$work/form" >/dev/null 2>&1
+grep -q "sample.adi: .*contacts kept" "$work/form.txt" ||
+  fail "the status line does not read on the screen: $(cat "$work/form.txt")"
 csv_path="$(windows_path "$work/run")\\$csv_name"
 [ "$(copy_box 280 50 "$csv_path")" = "$csv_path" ] ||
   fail "Edit1 shows $(copied_text)"
@@ -229,6 +245,35 @@ done
 cmp "$work/following/Q2BBB WSJTX.LOG" "$work/plain/Q2BBB WSJTX.LOG" ||
   fail "following, the WSJT-X log differs from the Linux command line's"
 shot 7-following
+
+# Another program holds the Tabulon log open, reading and writing and sharing only reads, while a
+# contact comes: no box waits for a click, the status line tells it, and the contact is written
+# once the file is free.
+wine "$hold" "$(windows_path "$csv")" "$(windows_path "$work")\\release" </dev/null \
+  >"$work/hold.log" 2>&1 &
+hold_pid=$!
+for _ in $(seq 100); do
+  grep -q held "$work/hold.log" && break
+  sleep 0.1
+done
+grep -q held "$work/hold.log" || fail "the Tabulon log could not be held open: $(cat "$work/hold.log")"
+contact 5 >>"$wsjtx_log"
+for _ in $(seq 100); do
+  status_line=$(wine "$box_text" "$following_caption" "$status_control" | tr -d '\r')
+  [[ "$status_line" == "Cannot write Tabulon_local_log Q2BBB.csv: "*"; trying again" ]] && break
+  sleep 0.2
+done
+shot 8-held-open
+[[ "$status_line" == "Cannot write Tabulon_local_log Q2BBB.csv: "*"; trying again" ]] ||
+  fail "held open, the status line says \"$status_line\""
+wine "$box_text" "$application_title" >/dev/null 2>&1 && fail "a box came up while following"
+touch "$work/release"
+wait "$hold_pid" || true
+hold_pid=""
+same_as_plain "contact 5, once the Tabulon log was free"
+status_line=$(wine "$box_text" "$following_caption" "$status_control" | tr -d '\r')
+[[ "$status_line" == "Following wsjtx_log.adi: 20,005 contacts, the last Q9Z005 at 12:00; the logs were written at "*" with 1 contact held back" ]] ||
+  fail "once the Tabulon log was free, the status line says \"$status_line\""
 touch "$done_file"
 wait "$watch_pid" || fail "following 20,000 contacts: $(cat "$work/watch.log")"
 watch_pid=""
