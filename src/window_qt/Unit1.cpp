@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -85,7 +86,9 @@ QWidget* TForm1::Make(const layout::Control& design) {
       status->setReadOnly(true);
       status->setFrame(false);
       // The form's own background: a line of the form, not a box to type in.
-      status->setBackgroundRole(QPalette::Window);
+      QPalette palette = status->palette();
+      palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+      status->setPalette(palette);
       control = status;
       break;
     }
