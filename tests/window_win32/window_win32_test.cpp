@@ -373,7 +373,9 @@ TEST_F(Win32WindowTest, TheStatusLineSaysWhatTheLogGaveAndEnterOnItOpensTheWhole
   const std::wstring whole = form->HintOf(form->Status1);
   EXPECT_TRUE(whole.starts_with(line + L"\r\n\r\nLine 2 of ")) << whole;
   EXPECT_TRUE(whole.ends_with(L"TIME_OFF 123 is not a time of day")) << whole;
-  if (const auto said = AccessibleNameOf(form->Status1)) EXPECT_EQ(*said, L"Status");
+  if (const auto said = AccessibleNameOf(form->Status1)) {
+    EXPECT_EQ(*said, L"Status");
+  }
   EXPECT_EQ(errorBox->texts, std::vector<std::u16string>{});
 
   // Enter, as the dialog keys hand it to the form, on the focused status line.
