@@ -231,6 +231,17 @@ void TForm1::StartWith(const std::vector<std::string>& arguments,
   }
 }
 
+void TForm1::Show(int how) {
+  ShowWindow(Handle, how);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // Once the showing is over, so that an error box has a window to stand on; activation is not
+  // awaited, since a window started minimized or behind others may never get it.
+  if (!PostMessageW(Handle, kConvertStartFiles, 0, 0)) {
+    ThrowLastError("The files given could not be converted");
+  }
+}
+
 void TForm1::FormActivate() { logic_.Activated(); }
 
 void TForm1::Button1Click() { logic_.ChooseAndConvert(); }
@@ -260,14 +271,6 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       FormActivate();
       SetFocus(lastFocus_ != nullptr ? lastFocus_ : Button1);
       return 0;
-    case WM_SHOWWINDOW:
-      // Once the showing is over, so that an error box has a window to stand on; activation is
-      // not awaited, since a window started minimized or behind others may never get it.
-      if (wParam != FALSE && !shownOnce_) {
-        shownOnce_ = true;
-        PostMessageW(Handle, kConvertStartFiles, 0, 0);
-      }
-      break;
     case kConvertStartFiles:
       logic_.ConvertStartFiles();
       return 0;

@@ -47,6 +47,11 @@ class TForm1 : public WindowControls {
   // program's own file lies.
   void StartWith(const std::vector<std::string>& arguments, const std::string& programFolder);
 
+  // Shows the window as `how` says (ShowWindow's values: minimized, without the focus...); the
+  // first time, the files it was given are converted or followed once the showing is over,
+  // whether or not the window is ever activated.
+  void Show(int how);
+
   // Creates the run state; the window calls it on its first activation only.
   void FormActivate();
   // Lets the user choose an ADIF file, converts it and writes the logs.

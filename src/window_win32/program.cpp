@@ -95,7 +95,7 @@ int RunWindowProgram(int show, std::string_view version) {
     InitCommonControlsEx(&controls);
     TForm1 form;
     form.StartWith(given, ProgramFolder());
-    ShowWindow(form.Handle, show);
+    form.Show(show);
     return RunMessageLoop(form);
   } catch (...) {
     const std::u16string text = ForDisplay(ErrorTextOfCurrentException());

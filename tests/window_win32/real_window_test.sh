@@ -112,10 +112,14 @@ status_line=$(wine "$box_text" "$form_caption" "$status_control" | tr -d '\r')
 [ "$status_line" = "sample.adi: $gave" ] ||
   fail "the status line says \"$status_line\", not \"sample.adi: $gave\""
 # Read off the screen as an operator reads it, the picture enlarged for the reader.
-import -window "$form" -resize 300% "$work/form.png"
-tesseract "$work/form.png" "$work/form" >/dev/null 2>&1
-grep -q "sample.adi: .*contacts kept" "$work/form.txt" ||
-  fail "the status line does not read on the screen: $(cat "$work/form.txt")"
+xdotool mousemove 1000 740
+sleep 0.5
+place=$(xwininfo -id "$form" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+  /^  Width/ {w = $NF} /^  Height/ {h = $NF} END {print w "x" h "+" x "+" y}')
+import -window root -crop "$place" +repage -resize 300% "$work/screen.png"
+tesseract "$work/screen.png" "$work/screen" >/dev/null 2>&1
+grep -q "contacts kept, .* already in the log, .* skipped for having no date" "$work/screen.txt" ||
+  fail "the status line does not read on the screen: $(tr '\n' ' ' <"$work/screen.txt")"
 csv_path="$(windows_path "$work/run")\\$csv_name"
 [ "$(copy_box 280 50 "$csv_path")" = "$csv_path" ] ||
   fail "Edit1 shows $(copied_text)"

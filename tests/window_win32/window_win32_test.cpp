@@ -373,7 +373,8 @@ TEST_F(Win32WindowTest, TheStatusLineSaysWhatTheLogGaveAndEnterOnItOpensTheWhole
   const std::wstring whole = form->HintOf(form->Status1);
   EXPECT_TRUE(whole.starts_with(line + L"\r\n\r\nLine 2 of ")) << whole;
   EXPECT_TRUE(whole.ends_with(L"TIME_OFF 123 is not a time of day")) << whole;
-  if (const auto said = AccessibleNameOf(form->Status1)) {
+  // Wine has no annotation service and names an edit after a label near it instead.
+  if (const auto said = AccessibleNameOf(form->Status1); said && !RunningUnderWine()) {
     EXPECT_EQ(*said, L"Status");
   }
   EXPECT_EQ(errorBox->texts, std::vector<std::u16string>{});
@@ -392,7 +393,7 @@ TEST(Win32WindowStart, ConvertsTheFilesItWasGivenOnceShownMinimizedWithoutTheFoc
   {
     TForm1 form(std::make_unique<ScriptedOpenDialog>(), std::make_unique<RecordingErrorBox>());
     form.StartWith({ADIF2TABULON_FIXTURES "/one-record-per-line.adi"}, "C:\\nowhere");
-    ShowWindow(form.Handle, SW_SHOWMINNOACTIVE);
+    form.Show(SW_SHOWMINNOACTIVE);
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     ASSERT_TRUE(form.CurrentRunState());
