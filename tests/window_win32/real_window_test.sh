@@ -6,7 +6,8 @@
 # English (cmake/wine-prefix.sh), so the file dialog is "Open". Every failure says why on
 # standard error, with the windows shown and SHOTS/failure.png.
 # The status line says what the conversion gave, in the command line's words, as the control
-# holds it and as it reads on the screen.
+# holds it and as it reads on the screen, at 96 and at 144 DPI. A window started minimized
+# converts the log it was given.
 # Then a log of 20,000 contacts given as argument: the window must keep answering, watched by
 # WATCH.exe, and show the busy cursor. Last, `--follow` without a file: WSJT-X's own log of
 # 20,000 contacts under %LOCALAPPDATA%, appended to while the window follows it; the caption
@@ -28,6 +29,7 @@ work=$(mktemp -d)
 app_pid=""
 watch_pid=""
 hold_pid=""
+dpi_changed=""
 wsjtx_folder=""
 failure_reported=""
 wine_session_shots=$shots
@@ -44,6 +46,7 @@ cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null
   [ -n "$hold_pid" ] && kill "$hold_pid" 2>/dev/null
+  [ -n "$dpi_changed" ] && set_dpi 96
   [ -n "$wsjtx_folder" ] && rm -rf "$wsjtx_folder"
   stop_wine_session
   rm -rf "$work"
@@ -85,6 +88,23 @@ convert_through_dialog() {
   xdotool key Return
   wait_for_window_gone Open
 }
+# Reads the form off the screen as an operator reads it, the picture enlarged for the reader:
+# the status line must say what the conversion gave. $1 names the DPI in a failure.
+status_reads_on_screen() {
+  local place
+  xdotool mousemove 1000 740
+  sleep 0.5
+  place=$(xwininfo -id "$form" | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /^  Width/ {w = $NF} /^  Height/ {h = $NF}
+    END {print w "x" h "+" x "+" y}')
+  import -window root -crop "$place" +repage -resize 300% "$work/screen.png"
+  tesseract "$work/screen.png" "$work/screen" >/dev/null 2>&1
+  grep -q "contacts kept[.,] .* already in the log[.,] .* skipped for having no date" "$work/screen.txt" ||
+    fail "at $1 DPI the status line does not read on the screen: $(tr '\n' ' ' <"$work/screen.txt")"
+}
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
 # Waits until the file exists and has stopped growing.
 wait_for_file() {
   local size=-1 _
@@ -111,15 +131,7 @@ cmp "$work/run/$csv_name" "$work/expected-once/$csv_name" || fail "the CSV log d
 status_line=$(wine "$box_text" "$form_caption" "$status_control" | tr -d '\r')
 [ "$status_line" = "sample.adi: $gave" ] ||
   fail "the status line says \"$status_line\", not \"sample.adi: $gave\""
-# Read off the screen as an operator reads it, the picture enlarged for the reader.
-xdotool mousemove 1000 740
-sleep 0.5
-place=$(xwininfo -id "$form" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-  /^  Width/ {w = $NF} /^  Height/ {h = $NF} END {print w "x" h "+" x "+" y}')
-import -window root -crop "$place" +repage -resize 300% "$work/screen.png"
-tesseract "$work/screen.png" "$work/screen" >/dev/null 2>&1
-grep -q "contacts kept, .* already in the log, .* skipped for having no date" "$work/screen.txt" ||
-  fail "the status line does not read on the screen: $(tr '\n' ' ' <"$work/screen.txt")"
+status_reads_on_screen 96
 csv_path="$(windows_path "$work/run")\\$csv_name"
 [ "$(copy_box 280 50 "$csv_path")" = "$csv_path" ] ||
   fail "Edit1 shows $(copied_text)"
@@ -179,6 +191,36 @@ cmp "$work/given/$csv_name" "$work/expected-once/$csv_name" ||
 click 468 16  # "Exit": 41 x 17 at 448, 8
 wait "$app_pid" || fail "the program given a log ended with status $?"
 app_pid=""
+
+# Started minimized, as a shortcut set to run minimized or the Startup folder starts it, the
+# window is never activated; it converts the log it was given all the same.
+# `start` runs it in its own folder, so the logs go beside the log it was given.
+mkdir "$work/minimized"
+cp "$work/sample.adi" "$work/minimized/"
+(cd "$work/minimized" && wine start /min /unix "$exe" "$(windows_path "$work/minimized/sample.adi")") \
+  >"$work/app-minimized.log" 2>&1
+wait_for_file "$work/minimized/$csv_name"
+cmp "$work/minimized/$csv_name" "$work/expected-once/$csv_name" ||
+  fail "the CSV log of a log given to a minimized window differs"
+# Its process, as Wine names it by its Windows path; not this script, which names the program.
+pkill -f '^[A-Z]:\\.*adif2tabulon\.exe' || true
+wait_for_window_gone "$form_caption"
+
+# At 144 DPI (150 %) the status line still reads whole on the screen.
+dpi_changed=yes
+set_dpi 144
+mkdir "$work/dpi-144"
+(cd "$work/dpi-144" && exec wine "$exe" "$(windows_path "$work/sample.adi")") >"$work/app-144.log" 2>&1 &
+app_pid=$!
+form=$(wait_for_window "$form_caption")
+wait_for_file "$work/dpi-144/$csv_name"
+status_reads_on_screen 144
+shot 5-converted-at-144-dpi
+click 702 24  # "Exit", at 150 %
+wait "$app_pid" || fail "the program at 144 DPI ended with status $?"
+app_pid=""
+set_dpi 96
+dpi_changed=""
 
 # A large log keeps the window answering while it converts: the system's hung-window check
 # (WM_NULL with SMTO_ABORTIFHUNG) never waits 3 seconds for it, where filling the record box in
