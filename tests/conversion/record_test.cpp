@@ -95,7 +95,8 @@ TEST(ConvertRecord, ShowsAnMfskContactBySubmode) {
     std::string callsign;
     EXPECT_EQ(ConvertRecord(line, callsign), expected) << c.name;
     // The readers make their records another way, in one scan up to the marker.
-    const CsvRecord upToMarker(line + " <EOR>", RecordEnd::kEndOfRecord);
+    const std::string marked = line + " <EOR>";  // the record's values point into it
+    const CsvRecord upToMarker(marked, RecordEnd::kEndOfRecord);
     std::string text(upToMarker.Size(), '\0');
     upToMarker.WriteTo(text.data());
     EXPECT_EQ(text, expected) << c.name;
