@@ -1,8 +1,13 @@
 #include "generated_log.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,7 +73,67 @@ std::string AdxContact(std::size_t index) {
   return record + "    </RECORD>\n";
 }
 
+// `value` as XML character data.
+std::string Escaped(std::string_view value) {
+  std::string escaped;
+  for (const char byte : value) {
+    if (byte == '&') {
+      escaped += "&amp;";
+    } else if (byte == '<') {
+      escaped += "&lt;";
+    } else if (byte == '>') {
+      escaped += "&gt;";
+    } else {
+      escaped += byte;
+    }
+  }
+  return escaped;
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& byte : upper) byte = static_cast<char>(std::toupper(static_cast<unsigned char>(byte)));
+  return upper;
+}
+
 }  // namespace
+
+void WriteAdxTwin(const std::filesystem::path& adi, const std::filesystem::path& adx) {
+  std::ifstream input(adi, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+  if (!input.eof() && input.fail()) throw std::runtime_error("cannot read " + adi.string());
+  std::ofstream log(adx, std::ios::binary);
+  log << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX>\n  <HEADER>\n"
+         "    <ADIF_VER>3.1.4</ADIF_VER>\n    <PROGRAMID>bench</PROGRAMID>\n  </HEADER>\n"
+         "  <RECORDS>\n";
+  // Tags as loggers write them, <NAME:LENGTH> or <NAME:LENGTH:TYPE>, each value LENGTH bytes;
+  // what the header holds is left behind.
+  std::string record;
+  bool inHeader = !text.starts_with('<');  // a log that starts with a tag has no header
+  for (std::size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open)) {
+    const std::size_t close = text.find('>', open);
+    if (close == std::string::npos) break;
+    const std::string_view tag(text.data() + open + 1, close - open - 1);
+    const std::size_t colon = tag.find(':');
+    const std::string name = Upper(tag.substr(0, colon));
+    open = close + 1;
+    if (name == "EOH") {
+      inHeader = false;
+    } else if (name == "EOR") {
+      if (!record.empty()) log << "    <RECORD>\n" << record << "    </RECORD>\n";
+      record.clear();
+    } else if (colon != std::string_view::npos) {
+      const std::size_t size =
+          std::strtoull(std::string(tag.substr(colon + 1)).c_str(), nullptr, 10);
+      if (!inHeader) {
+        record += "      <" + name + '>' + Escaped(std::string_view(text).substr(open, size)) +
+                  "</" + name + ">\n";
+      }
+      open += size;
+    }
+  }
+  log << "  </RECORDS>\n</ADX>\n";
+}
 
 void WriteGeneratedLog(const std::filesystem::path& file, std::size_t contacts) {
   std::ofstream log(file, std::ios::binary);

@@ -18,6 +18,7 @@
 #include "cli/program_start.h"
 #include "cli/stop_request.h"
 #include "conversion/errors.h"
+#include "converting/conversion_report.h"
 #include "converting/log_conversion.h"
 #include "files/files.h"
 #include "files/io_error.h"
@@ -148,8 +149,8 @@ int Follow(const Options& options) {
     }
     if (step.newContacts) {
       paths.Print();
-      std::cerr << kProgram << ": " << followed << ": " << Counted(*step.newContacts, "new contact")
-                << '\n';
+      std::cerr << kProgram << ": "
+                << NewContactsWritten(followed, *step.newContacts, step.heldBack) << '\n';
     }
     WaitUnlessStopped(kFollowInterval);
   }

@@ -47,9 +47,6 @@ class PrintedPaths : public LogPaths {
 // error for a log that cannot be created does.
 std::string AboutLog(const std::string& path, const std::string& text);
 
-// "1 contact", "2 contacts".
-std::string Counted(std::size_t count, std::string_view thing);
-
 // Tells on standard error what the log `name` gave: how many contacts were kept, were in the log
 // already and were skipped, a log that gave none, and dates and times that cannot be real.
 void ReportWhatItGave(std::string_view name, const LoadSummary& summary);

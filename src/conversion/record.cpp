@@ -43,7 +43,7 @@ enum Tag : std::size_t {
   kCommentIntl,
   kMyRigIntl,
   kMyAntennaIntl,
-  // Fields no column shows that tell two contacts apart.
+  // Fields that tell two contacts apart; the submode also shows as an MFSK contact's mode.
   kBand,
   kSubmode,
   kTagCount
@@ -242,6 +242,12 @@ constexpr Tag StandIn(std::size_t column) {
   }
 }
 
+// The mode column's value. ADIF writes several digital modes (FT4, JS8, Q65, FST4) as submodes
+// of MFSK; operators know such a contact by its submode, and so does WSJT-X's own log.
+std::string_view ShownMode(std::string_view mode, std::string_view submode) {
+  return !submode.empty() && EqualsIgnoringCase(mode, "MFSK") ? submode : mode;
+}
+
 // The values of a record's fields, read in column order, so that a record with two bad lengths
 // reports the earlier one; the first is the date, or the end date when the record has no date.
 // A stand-in is read only when its column's own field gives nothing.
@@ -356,9 +362,9 @@ void CsvRecord::Regrouped::Add(std::string_view piece) {
 CsvRecord::CsvRecord(std::string_view line) {
   line = Strip(line);
   const TagPositions tags(line);
-  Take(line, ValuesOf(tags));
   band_ = tags.UnshownValue(kBand);
   submode_ = tags.UnshownValue(kSubmode);
+  Take(line, ValuesOf(tags));
 }
 
 CsvRecord::CsvRecord(std::string_view text, RecordEnd end) {
@@ -373,9 +379,9 @@ CsvRecord::CsvRecord(std::string_view text, RecordEnd end) {
   }
   const std::string_view record = Strip(text.substr(start, tags.Marker()));
   tags.ReadFrom(record);
-  Take(record, ValuesOf(tags));
   band_ = tags.UnshownValue(kBand);
   submode_ = tags.UnshownValue(kSubmode);
+  Take(record, ValuesOf(tags));
   endsAt_ = start + tags.Marker() + kEndOfRecord.size();
 }
 
@@ -388,6 +394,7 @@ void CsvRecord::Take(std::string_view line,
   written_ = {ownDate ? values[kQsoDate] : std::string_view(), values[kTimeOn], values[kQsoDateOff],
               values[kTimeOff]};
   std::copy(values.begin() + kCall, values.end(), values_.begin() + kCall);
+  values_[kMode] = ShownMode(values_[kMode], submode_);
   // Every value is taken from the line, so a line without a comma or a quote, as nearly every line
   // is, needs no value looked at for them.
   const bool mayNeedQuotes = FindNear(line, ',') != std::string_view::npos ||

@@ -15,10 +15,11 @@ inline constexpr std::string_view kEndOfHeader = "<EOH>";
 enum class RecordEnd { kEndOfRecord, kEndOfRecordOrHeader };
 
 // One record's ADIF text as its CSV record: 16 values, each followed by a comma, in the order
-// date, time on, end date, time off, call, grid square, frequency, mode, report sent, report
-// received, power, comment, station callsign, own grid square, rig, antenna. Dates become
-// YYYY-MM-DD and times HH:MM:SS without validation; a value holding a comma or a double quote is
-// quoted as CSV quotes it. The record starts with "," exactly when it has no date.
+// date, time on, end date, time off, call, grid square, frequency, mode (an MFSK contact's
+// submode, when it has one), report sent, report received, power, comment, station callsign, own
+// grid square, rig, antenna. Dates become YYYY-MM-DD and times HH:MM:SS without validation; a
+// value holding a comma or a double quote is quoted as CSV quotes it. The record starts with ","
+// exactly when it has no date.
 //
 // Its values are read when it is made and point into `line`, which must outlive it; it is sized
 // before it is written, so that a run can write it straight where it keeps its records.
@@ -49,8 +50,9 @@ class CsvRecord {
   std::size_t WsjtxSize() const { return wsjtxSize_; }
   // Empty when the record names no station callsign.
   std::string_view StationCallsign() const;
-  // The band and the submode, which no column shows but which tell two contacts of equal columns
-  // apart (a call worked at the same minute on 40 m and on 80 m); empty when absent.
+  // The band and the submode, which tell two contacts of equal columns apart (a call worked at
+  // the same minute on 40 m and on 80 m); empty when absent, or when their length is not an
+  // integer. No column shows the band; the submode shows only as an MFSK contact's mode.
   std::string_view Band() const { return band_; }
   std::string_view Submode() const { return submode_; }
 
@@ -84,7 +86,8 @@ class CsvRecord {
   static Regrouped TimeForm(std::string_view time);
 
   // Takes the values read from `line` in column order (the date and times as the log writes
-  // them) and sizes the record.
+  // them) and sizes the record. The mode column of an MFSK contact shows its submode, so
+  // `submode_` is read first.
   void Take(std::string_view line, const std::array<std::string_view, kFieldCount>& values);
 
   std::string_view Field(std::size_t index) const {

@@ -23,7 +23,7 @@ IoError IoErrorFor(const files::SystemError& error, std::string path) {
 }
 
 IoError CannotCreateFileError(const std::string& path, const files::SystemError& error) {
-  return IoError("Cannot create file \"" + path + "\". " + error.what(), path);
+  return IoError("Cannot create file \"" + path + "\". " + error.what(), path, error.what());
 }
 
 }  // namespace adif2tabulon

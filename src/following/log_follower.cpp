@@ -61,6 +61,7 @@ FollowStep LogFollower::Look(bool wsjtx) {
     read = ReadFrom(offset_);
     seen_ = read.status;
     if (!StillFollows(read)) {
+      step.readAgain = followed_.has_value();
       StartOver();
       if (read.start != 0) read = ReadFrom(0);
       seen_ = read.status;
@@ -132,6 +133,7 @@ bool LogFollower::Convert(std::string_view text, bool wsjtx, FollowStep& step) {
   NoRecordBox noRecordBox;
   LogConversion conversion(state_, noRecordBox, paths_);
   const LogSource log = LogSource::Text(name_, text, linesBefore_);
+  const std::size_t recordsBefore = state_.RecordCount();
   ConversionOutcome outcome;
   std::optional<std::string> writeFailure;
   try {
@@ -143,18 +145,25 @@ bool LogFollower::Convert(std::string_view text, bool wsjtx, FollowStep& step) {
       return false;
     }
     writeFailure = ErrorText(error);
+    if (const auto* ioError = dynamic_cast<const IoError*>(&error)) {
+      step.unwrittenLog = ioError->Path();
+      step.whyUnwritten = ioError->Cause();
+    }
   }
   // Counted past a Ctrl-Z that ended this read: a later read goes on after it.
   linesBefore_ += CountLineEnds(text);
-  lastFailure_.clear();
   if (writeFailure) {
     mustWrite_ = true;
+    heldBack_ += state_.RecordCount() - recordsBefore;
+    // The same failure at every look is told once; it is told again once a write went through.
     Fail(step, *writeFailure, true);
     return true;  // the run holds the records: the next write has them
   }
+  lastFailure_.clear();
   if (outcome.saved) {
     mustWrite_ = false;
-    step.newContacts = outcome.logs.front().keptRecords;
+    step.heldBack = std::exchange(heldBack_, 0);
+    step.newContacts = outcome.logs.front().keptRecords + step.heldBack;
   }
   return true;
 }

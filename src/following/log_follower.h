@@ -21,13 +21,22 @@ inline constexpr std::chrono::seconds kFollowInterval{1};
 struct FollowStep {
   // The log is missing, for the first time since it was last there.
   bool waitingBegan = false;
-  // Complete records brought new contacts and the logs were written: how many.
+  // The log was replaced or rewritten before the point its records were taken to: it is read
+  // again from its start, and the run keeps only the contacts it did not hold.
+  bool readAgain = false;
+  // The logs were written: how many contacts they gained, those held back by failed writes
+  // included.
   std::optional<std::size_t> newContacts;
+  // Of those, how many the failed writes had held back.
+  std::size_t heldBack = 0;
   // A failure not reported before: a batch that does not convert, a log that cannot be read or
   // written. Following goes on; the same failure again is not reported again.
   std::optional<std::string> failure;
   // The failure came from writing the logs, not from reading the followed one.
   bool failedWriting = false;
+  // For a failed write, when the failure says: the log that could not be written, and why.
+  std::string unwrittenLog;
+  std::string whyUnwritten;
 };
 
 // Keeps the run's logs current with a log another program appends to, one look at a time.
@@ -70,7 +79,8 @@ class LogFollower {
 
   std::optional<files::FileStatus> seen_;  // at the last look that read the file
   bool waiting_ = false;
-  bool mustWrite_ = false;  // the last write failed
+  bool mustWrite_ = false;    // the last write failed
+  std::size_t heldBack_ = 0;  // contacts kept since the last write that went through
   std::string lastFailure_;
 
   // How far the records are taken, and what stands just before that point.

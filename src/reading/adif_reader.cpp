@@ -68,7 +68,8 @@ class PendingConversion {
 
   LoadSummary Commit() {
     Close(carried_);  // text after the last marker
-    const LoadSummary summary{kept_, undated_, repeated_, std::move(warnings_), warningCount_};
+    const LoadSummary summary{kept_,         undated_,   repeated_, std::move(warnings_),
+                              warningCount_, firstDoubt_};
     state_.StationCallsign = callsign_;
     committed_ = true;
     return summary;
@@ -138,6 +139,9 @@ class PendingConversion {
     for (const PieceWarning& warning : warnings) {
       added = std::lower_bound(added, newInPiece_.end(), warning.record);
       if (added == newInPiece_.end() || *added != warning.record) continue;
+      if (warningCount_ == 0) {
+        firstDoubt_ = "Line " + std::to_string(linesBefore + warning.line) + ", " + warning.Value();
+      }
       if (warnings_.size() < LoadSummary::kWarningsShown) {
         warnings_.push_back("Line " + std::to_string(linesBefore + warning.line) + " of " +
                             std::string(fileName_) + ": " + warning.Text());
@@ -171,6 +175,7 @@ class PendingConversion {
   std::size_t repeated_ = 0;
   std::vector<std::string> warnings_;
   std::size_t warningCount_ = 0;
+  std::string firstDoubt_;
   bool committed_ = false;
   std::size_t undated_ = 0;
   OpenText carried_;  // marked records: the record the pieces joined so far leave open

@@ -38,6 +38,8 @@ struct LoadSummary {
   static constexpr std::size_t kWarningsShown = 10;
   std::vector<std::string> warnings;
   std::size_t warningCount = 0;
+  // The first of them in brief, as "Line 12, QSO_DATE 20240231"; empty when there is none.
+  std::string firstDoubt;
 };
 
 // Reads the ADIF log `fileName` into `state`: clears the record box, converts every record, and

@@ -186,13 +186,26 @@ void PieceRecords::Convert(std::string_view text, std::size_t line) { Add(CsvRec
 
 std::uint32_t PieceRecords::KeyIndexOf(std::string_view band, std::string_view submode) {
   if (band.empty() && submode.empty()) return 0;
-  if (keys.size() == 1 || band != lastBand_ || submode != lastSubmode_) {
-    lastBand_.assign(band);
-    lastSubmode_.assign(submode);
+  // The band's size first, so that no band and submode read as another pair.
+  const std::size_t bandSize = band.size();
+  const std::size_t keySize = sizeof bandSize + band.size() + submode.size();
+  // Most contacts share the band and submode of the one before.
+  if (lastKeyIndex_ != 0 && writtenKey_.size() == keySize &&
+      writtenKey_.compare(sizeof bandSize, band.size(), band) == 0 &&
+      writtenKey_.compare(sizeof bandSize + band.size(), submode.size(), submode) == 0) {
+    return lastKeyIndex_;
+  }
+  writtenKey_.assign(reinterpret_cast<const char*>(&bandSize), sizeof bandSize);
+  writtenKey_ += band;
+  writtenKey_ += submode;
+  const auto [entry, added] =
+      keyIndexes_.try_emplace(writtenKey_, static_cast<std::uint32_t>(keys.size()));
+  if (added) {
     keys.push_back(RecordIndex::KeyOf(band, submode));
     keyHashes_.push_back(RecordIndex::KeyHashOf(keys.back()));
   }
-  return static_cast<std::uint32_t>(keys.size() - 1);
+  lastKeyIndex_ = entry->second;
+  return lastKeyIndex_;
 }
 
 PieceRecords ConvertPiece(Layout layout, PieceJob job) {

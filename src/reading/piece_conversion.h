@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "conversion/errors.h"
@@ -41,13 +42,16 @@ struct PieceWarning {
   std::size_t size;    // of the whole value
   std::array<char, kShownBytes> start;
 
-  std::string Text() const {
+  // "QSO_DATE 20240231": the field and its value, as far as it is shown.
+  std::string Value() const {
     std::string text(CsvRecord::kDateTimeNames[field]);
     text += ' ';
     text.append(start.data(), std::min(size, kShownBytes));
     if (size > kShownBytes) text += "...";
-    text += field % 2 == 0 ? " is not a date" : " is not a time of day";
     return text;
+  }
+  std::string Text() const {
+    return Value() + (field % 2 == 0 ? " is not a date" : " is not a time of day");
   }
 };
 
@@ -62,8 +66,8 @@ struct PieceRecords {
   RecordChunk records;
   std::vector<RecordIndex::Hash> hashes;  // of each record with its key, to find those held
   // The keys (RecordIndex::KeyOf) of the piece's contacts, the first one empty, and which of
-  // them each record has: a log's contacts change band and submode seldom, so each key is made
-  // once for a run of contacts that share it.
+  // them each record has: a log's contacts share a few bands and submodes, so each key is made
+  // once for the piece, however often its contacts change band.
   std::vector<std::string> keys{std::string()};
   std::vector<std::uint32_t> keyOfRecord;
   std::vector<PieceWarning> warnings;  // in the order of the records they concern
@@ -85,8 +89,10 @@ struct PieceRecords {
   std::uint32_t KeyIndexOf(std::string_view band, std::string_view submode);
 
   std::vector<RecordIndex::Hash> keyHashes_{0};  // of each of `keys`
-  std::string lastBand_;                         // the band and submode `keys.back()` was made of
-  std::string lastSubmode_;
+  // The index in `keys` of each band and submode as written (WrittenKey), and of the last one.
+  std::unordered_map<std::string, std::uint32_t> keyIndexes_;
+  std::string writtenKey_;
+  std::uint32_t lastKeyIndex_ = 0;
 };
 
 // A piece and what converting it needs to know of the pieces before it.

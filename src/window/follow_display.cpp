@@ -1,5 +1,7 @@
 #include "window/follow_display.h"
 
+#include <utility>
+
 #include "files/files.h"
 #include "following/log_follower.h"
 #include "window/display_text.h"
@@ -20,13 +22,16 @@ std::u16string FollowingCaption(const std::vector<std::string>& files) {
 }
 
 FollowDisplay::FollowDisplay(const std::vector<std::string>& files, RunState& state,
-                             WindowControls& controls, ErrorBox& errorBox, bool& converting,
+                             WindowControls& controls, StatusLine& status, bool& converting,
                              bool& recordsShown)
     : controls_(controls),
-      errorBox_(errorBox),
+      status_(status),
+      followStatus_(files),
       converting_(converting),
       recordsShown_(recordsShown),
-      followed_(files, state, controls.RecordBoxLineBreak()) {}
+      followed_(files, state, controls.RecordBoxLineBreak()) {
+  status_.Show(followStatus_.Starting());
+}
 
 void FollowDisplay::Tick(std::chrono::steady_clock::time_point now) {
   if (ticking_) return;
@@ -68,14 +73,7 @@ void FollowDisplay::Show(const FollowedLook& look) {
       controls_.RecordBoxFilled();
     }
   }
-  if (!look.failures.empty()) {
-    std::string text;
-    for (const std::string& failure : look.failures) {
-      if (!text.empty()) text += "\n\n";
-      text += failure;
-    }
-    errorBox_.Show(kApplicationTitle, ForDisplay(text));
-  }
+  if (auto status = followStatus_.After(look, TimeOfDayNow())) status_.Show(std::move(*status));
 }
 
 }  // namespace adif2tabulon

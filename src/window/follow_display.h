@@ -2,14 +2,18 @@
 
 // The window's side of following logs: a look started on the window's timer every
 // kFollowInterval, and what each found shown once it is over: the new contacts at the end of the
-// record box, the paths written in the path boxes, the failures in the error box.
+// record box, the paths written in the path boxes, and in the status line what following is
+// doing. A failure goes to the status line too: a station following unattended must not stall on
+// a box waiting for a click while the next look would get through.
 
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "state/run_state.h"
+#include "window/follow_status.h"
 #include "window/followed_logs.h"
+#include "window/status_line.h"
 #include "window/window_controls.h"
 
 namespace adif2tabulon {
@@ -25,7 +29,7 @@ class FollowDisplay {
   // Follows `files` into `state`. `converting` is raised while records go into the box, as for a
   // conversion; `recordsShown` says whether the box shows any record, and is kept true to it.
   FollowDisplay(const std::vector<std::string>& files, RunState& state, WindowControls& controls,
-                ErrorBox& errorBox, bool& converting, bool& recordsShown);
+                StatusLine& status, bool& converting, bool& recordsShown);
 
   // The window's timer: takes in a look once it is over and starts the next when kFollowInterval
   // has passed since the last began. `now` is the steady clock's time.
@@ -37,7 +41,8 @@ class FollowDisplay {
   void Show(const FollowedLook& look);
 
   WindowControls& controls_;
-  ErrorBox& errorBox_;
+  StatusLine& status_;
+  FollowStatus followStatus_;
   bool& converting_;
   bool& recordsShown_;
   bool ticking_ = false;

@@ -11,7 +11,8 @@ FollowedLogs::FollowedLogs(const std::vector<std::string>& files, RunState& stat
                            std::u16string_view lineBreak)
     : state_(state), lineBreak_(lineBreak), paths_(lineBreak) {
   for (const std::string& file : files) {
-    followers_.emplace_back(file, std::string(files::FileNameOf(file)), state_, paths_);
+    names_.emplace_back(files::FileNameOf(file));
+    followers_.emplace_back(file, names_.back(), state_, paths_);
   }
 }
 
@@ -37,10 +38,11 @@ FollowedLook FollowedLogs::Look(bool wsjtx) {
   // The option as it stands when the look starts counts for every write of the look.
   FollowedLook found;
   const std::size_t recordsBefore = state_.RecordCount();
-  for (LogFollower& follower : followers_) {
-    FollowStep step = follower.Look(wsjtx);
-    if (step.failure) found.failures.push_back(std::move(*step.failure));
+  for (std::size_t i = 0; i < followers_.size(); ++i) {
+    found.steps.push_back({names_[i], followers_[i].Look(wsjtx)});
   }
+  found.contacts = state_.RecordCount();
+  if (found.contacts != 0) found.lastRecord = state_.RecordAt(found.contacts - 1);
   // Decoded here rather than on the window's thread: a first look may bring a whole log.
   for (std::size_t number = recordsBefore; number < state_.RecordCount(); ++number) {
     if (number != recordsBefore) found.records += lineBreak_;

@@ -12,18 +12,11 @@
 
 #include "following/log_follower.h"
 #include "state/run_state.h"
+#include "window/follow_status.h"
 #include "window/record_feed.h"
 #include "writing/log_paths.h"
 
 namespace adif2tabulon {
-
-// What one look at every followed log found.
-struct FollowedLook {
-  // The contacts the run gained, as the record box shows them, a line break between two.
-  std::u16string records;
-  // Failures not reported before, each worded for the error box.
-  std::vector<std::string> failures;
-};
 
 class FollowedLogs {
  public:
@@ -52,6 +45,7 @@ class FollowedLogs {
   const std::u16string lineBreak_;
   // The paths the looks' writes show, on their way to the window's thread.
   RecordFeed paths_;
+  std::vector<std::string> names_;     // of the logs, as messages name them
   std::deque<LogFollower> followers_;  // each holds on to `paths_`
   std::future<FollowedLook> look_;
 };

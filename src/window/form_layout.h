@@ -9,7 +9,7 @@
 
 namespace adif2tabulon::layout {
 
-enum class Kind { Button, CheckBox, Edit, Memo, Label };
+enum class Kind { Button, CheckBox, Edit, Memo, Label, Status };
 
 // Names each control, for the toolkits to find their own control for it. Both windows' forms
 // (TForm1) call their controls by these names, the names the form is documented by:
@@ -21,7 +21,8 @@ enum class Kind { Button, CheckBox, Edit, Memo, Label };
 //   Button2    the "Exit" button
 //   Label1     "Output file", beside Edit1
 //   Label2     "Processing", beside Memo1
-enum class Name { Button1, Memo1, Edit1, Button2, CheckBox1, Edit2, Label1, Label2 };
+//   Status1    the status line: what the last conversion gave, what following is doing
+enum class Name { Button1, Memo1, Edit1, Button2, CheckBox1, Edit2, Label1, Label2, Status1 };
 
 struct Control {
   Name name;
@@ -80,11 +81,18 @@ inline constexpr std::u16string_view kEdit2AccessibleName = u"WSJT-X log";
 inline constexpr Control kLabel1{Name::Label1, Kind::Label, 29, 44, 48, 13, u"Output file", u""};
 inline constexpr Control kLabel2{Name::Label2, Kind::Label, 24, 104, 52, 13, u"Processing", u""};
 
+// Added in the form's free band between the path boxes and the record box, which it spans from
+// the "Processing" label to the "Exit" button: every designed control keeps its place and size.
+// Read-only, it takes the focus, so that a keyboard reaches it and Enter opens its whole text.
+inline constexpr Control kStatus1{Name::Status1, Kind::Status, 24, 80, 465, 21, u"", u""};
+// What screen readers call the status line.
+inline constexpr std::u16string_view kStatusAccessibleName = u"Status";
+
 // Every control, in the order the windows make them: the order of tabs for those that take the
 // focus (labels take none), with each label just before the box it names, which is where screen
 // readers look for a box's name.
-inline constexpr std::array<Control, 8> kControls{kButton1, kLabel2,  kMemo1,     kLabel1,
-                                                  kEdit1,   kButton2, kCheckBox1, kEdit2};
+inline constexpr std::array<Control, 9> kControls{kButton1, kLabel2,    kMemo1, kLabel1, kEdit1,
+                                                  kButton2, kCheckBox1, kEdit2, kStatus1};
 
 // Made after Edit1 to follow it in the order of tabs, Edit2 must still be drawn over Edit1 where
 // they overlap, as operators know the window.

@@ -21,19 +21,27 @@ void RecordFeed::AppendRecords(std::span<const std::string_view> records) {
     anyRecord_ = true;
     AppendForDisplay(record, batch);
   }
-  Add({Shown::What::kRecords, std::move(batch), {}});
+  Add({Shown::What::kRecords, std::move(batch), records.size(), {}});
 }
 
-void RecordFeed::SetCsvPath(const std::string& path) { Add({Shown::What::kCsvPath, {}, path}); }
+void RecordFeed::SetCsvPath(const std::string& path) { Add({Shown::What::kCsvPath, {}, 0, path}); }
 
-void RecordFeed::SetWsjtxPath(const std::string& path) { Add({Shown::What::kWsjtxPath, {}, path}); }
+void RecordFeed::SetWsjtxPath(const std::string& path) {
+  Add({Shown::What::kWsjtxPath, {}, 0, path});
+}
 
 void RecordFeed::Add(Shown shown) {
   {
     const std::lock_guard lock(mutex_);
+    recordsAdded_ += shown.recordCount;
     waiting_.push_back(std::move(shown));
   }
   added_.notify_one();
+}
+
+std::size_t RecordFeed::RecordsAdded() {
+  const std::lock_guard lock(mutex_);
+  return recordsAdded_;
 }
 
 void RecordFeed::Finish() {

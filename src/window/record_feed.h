@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,7 @@ class RecordFeed : public RecordBox, public LogPaths {
     // For kRecords: a batch to append to the box as it is (every batch but the first starts
     // with a line break).
     std::u16string records;
+    std::size_t recordCount = 0;
     // For the paths.
     std::string path;
 
@@ -53,6 +55,8 @@ class RecordFeed : public RecordBox, public LogPaths {
   // Window thread: waits at most `wait` for something to show or the end; says whether either
   // has come, so that the window can answer the system between waits.
   bool WaitForMore(std::chrono::milliseconds wait);
+  // Window thread: how many records have been added so far, shown or waiting.
+  std::size_t RecordsAdded();
   // Window thread: nothing more will be taken; a wait for it ends.
   void StopTaking();
 
@@ -65,6 +69,7 @@ class RecordFeed : public RecordBox, public LogPaths {
   std::condition_variable added_;  // something to show, or the end
   std::condition_variable taken_;  // the window's thread took something, or stopped taking
   std::deque<Shown> waiting_;
+  std::size_t recordsAdded_ = 0;
   bool finished_ = false;
   bool takingStopped_ = false;
 };

@@ -61,8 +61,9 @@ class TakingStops {
 
 }  // namespace
 
-void ConvertShowingRecords(const std::string& path, RunState& state, WindowControls& controls,
-                           bool& recordsShown) {
+LoadSummary ConvertShowingRecords(const std::string& path, RunState& state,
+                                  WindowControls& controls, StatusLine& status,
+                                  bool& recordsShown) {
   // Cleared before the file is opened: a file that cannot be read leaves the box empty.
   controls.ClearRecordBox();
   recordsShown = false;
@@ -72,6 +73,7 @@ void ConvertShowingRecords(const std::string& path, RunState& state, WindowContr
   PathsShownBeforeWriting paths(feed);
   const SaveChoice choice{.wsjtx = controls.WsjtxFormatTicked()};
   std::exception_ptr failure;
+  ConversionOutcome outcome;
   bool readWhole = false;
   bool filled = false;
   {
@@ -79,7 +81,7 @@ void ConvertShowingRecords(const std::string& path, RunState& state, WindowContr
       LogConversion conversion(state, feed, paths);
       try {
         const LogSource log = LogSource::File(path);
-        conversion.Run({&log, 1}, choice);
+        outcome = conversion.Run({&log, 1}, choice);
       } catch (...) {
         failure = std::current_exception();
       }
@@ -88,6 +90,7 @@ void ConvertShowingRecords(const std::string& path, RunState& state, WindowContr
     });
     const TakingStops takingStops(feed);  // before the thread is joined
     RecordSlices slices;
+    std::size_t recordsInBox = 0;
     for (;;) {
       // The window answers at least ten times a second however long the log takes to convert.
       while (!feed.WaitForMore(kLongestUnanswered)) controls.HandleMessagesWhileBusy();
@@ -96,6 +99,9 @@ void ConvertShowingRecords(const std::string& path, RunState& state, WindowContr
       if (shown->what == RecordFeed::Shown::What::kRecords) {
         ShowInSlices(shown->records, slices, controls);
         recordsShown = true;
+        // A long fill under a slow box is not to be taken for a hang.
+        recordsInBox += shown->recordCount;
+        status.Show(FillingStatus(recordsInBox, feed.RecordsAdded()));
         continue;
       }
       // The logs are written once the log has been read: every record is in the box.
@@ -112,6 +118,7 @@ void ConvertShowingRecords(const std::string& path, RunState& state, WindowContr
     recordsShown = false;
   }
   if (failure) std::rethrow_exception(failure);
+  return std::move(outcome.logs.front());
 }
 
 }  // namespace adif2tabulon

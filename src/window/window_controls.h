@@ -33,6 +33,10 @@ class ErrorBox {
   virtual ~ErrorBox() = default;
   // A modal box with an error icon and an OK button.
   virtual void Show(std::u16string_view title, std::u16string_view text) = 0;
+  // The same box with an information icon, for what the operator asked to read.
+  virtual void ShowInformation(std::u16string_view title, std::u16string_view text) {
+    Show(title, text);
+  }
 };
 
 // The controls a conversion reaches, as each toolkit provides them. The path boxes come from
@@ -55,6 +59,9 @@ class WindowControls : public LogPaths {
   virtual void RecordBoxFilled() {}
   // Records were added after those shown already: the box shows its last record.
   virtual void ShowLastRecord() {}
+  // The status line: `line` in the line itself, and `details` (empty when the line says it all)
+  // where the operator finds it by pointing at the line; screen readers hear each new line.
+  virtual void SetStatus(std::u16string_view line, std::u16string_view details) = 0;
   // The window's caption, which names the logs it follows.
   virtual void SetCaption(std::u16string_view caption) { static_cast<void>(caption); }
   // Paints what needs painting now, such as the part a closed dialog covered, without taking

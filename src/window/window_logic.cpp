@@ -84,8 +84,8 @@ void WindowLogic::ConvertStartFiles() {
   Guarded([&] {
     if (!runState_) CreateRunState();
     // The first look converts each log as it stands, as a drop would.
-    followed_ = std::make_unique<FollowDisplay>(files, *runState_, controls_, errorBox_,
-                                                converting_, recordsShown_);
+    followed_ = std::make_unique<FollowDisplay>(files, *runState_, controls_, status_, converting_,
+                                                recordsShown_);
   });
 }
 
@@ -146,7 +146,20 @@ void WindowLogic::Convert(const std::string& path) {
   const Busy busy(controls_, converting_);
   // The run is the look's until it is over.
   FinishFollowLook();
-  ConvertShowingRecords(path, *runState_, controls_, recordsShown_);
+  try {
+    const LoadSummary summary =
+        ConvertShowingRecords(path, *runState_, controls_, status_, recordsShown_);
+    status_.Show(ConversionStatus(files::FileNameOf(path), summary));
+  } catch (...) {
+    status_.Show(FailedConversionStatus(files::FileNameOf(path), ErrorTextOfCurrentException()));
+    throw;
+  }
+}
+
+void WindowLogic::StatusDetailsAsked() {
+  if (converting_ || status_.Shown().line.empty()) return;
+  const Raised handling(handling_);
+  Guarded([this] { errorBox_.ShowInformation(kApplicationTitle, status_.WholeText()); });
 }
 
 template <typename Work>

@@ -11,6 +11,7 @@
 
 #include "state/run_state.h"
 #include "window/follow_display.h"
+#include "window/status_line.h"
 #include "window/window_controls.h"
 
 namespace adif2tabulon {
@@ -35,8 +36,9 @@ class WindowLogic {
   // logs go to the first file's folder, since a user may not write beside an installed program.
   void StartWith(const std::vector<std::string>& arguments, const std::string& programFolder);
   // Converts the files given at start as if they had been dropped, once, or starts following
-  // them; the window calls it when it has been activated for the first time and its activation
-  // has been handled.
+  // them; the window calls it once it has first been shown, active or not, minimized or not, and
+  // its showing has been handled: a window started minimized or behind others is never
+  // activated, and must still convert what it was given.
   void ConvertStartFiles();
 
   // Whether the program was started to follow logs: the window then calls FollowTick every
@@ -56,6 +58,9 @@ class WindowLogic {
   // box names the file that failed.
   void ConvertDropped(const std::vector<std::string>& files);
 
+  // The operator asked for the whole of the status line (a click on it, or Enter on it).
+  void StatusDetailsAsked();
+
   // The run state, once the window has been activated.
   const std::optional<RunState>& CurrentRunState() const { return runState_; }
 
@@ -70,6 +75,7 @@ class WindowLogic {
   WindowControls& controls_;
   OpenDialog& openDialog_;
   ErrorBox& errorBox_;
+  StatusLine status_{controls_};
   std::optional<RunState> runState_;
   // While a conversion runs the window still answers the system; a second one waits for no one.
   bool converting_ = false;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -80,6 +81,17 @@ QWidget* TForm1::Make(const layout::Control& design) {
     case layout::Kind::Label:
       control = new QLabel(caption, this);
       break;
+    case layout::Kind::Status: {
+      auto* status = new QLineEdit(this);
+      status->setReadOnly(true);
+      status->setFrame(false);
+      // The form's own background: a line of the form, not a box to type in.
+      QPalette palette = status->palette();
+      palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+      status->setPalette(palette);
+      control = status;
+      break;
+    }
   }
   // A file dropped anywhere converts, so no control takes drops for itself.
   control->setAcceptDrops(false);
@@ -112,6 +124,7 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
   Edit2 = qobject_cast<QLineEdit*>(Widget(layout::Name::Edit2));
   Label1 = qobject_cast<QLabel*>(Widget(layout::Name::Label1));
   Label2 = qobject_cast<QLabel*>(Widget(layout::Name::Label2));
+  Status1 = qobject_cast<QLineEdit*>(Widget(layout::Name::Status1));
   Widget(layout::kDrawnOver)->raise();
 
   // Screen readers name each box after the label beside it; the WSJT-X box has no label of its
@@ -119,9 +132,11 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
   Label1->setBuddy(Edit1);
   Label2->setBuddy(Memo1);
   Edit2->setAccessibleName(ToQString(layout::kEdit2AccessibleName));
+  Status1->setAccessibleName(ToQString(layout::kStatusAccessibleName));
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Status1, &QLineEdit::returnPressed, this, [this] { logic_.StatusDetailsAsked(); });
   ScaleToCaptions();
   PlaceOnScreen();
 }
@@ -177,9 +192,11 @@ void TForm1::StartWith(const QStringList& arguments) {
 }
 
 bool TForm1::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) {
-    FormActivate();
-    // Once the activation is over, so that an error box has a window to stand on.
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  if (event->type() == QEvent::Show && !shownOnce_) {
+    shownOnce_ = true;
+    // Once the showing is over, so that an error box has a window to stand on; activation is
+    // not awaited, since a window started minimized or behind others may never get it.
     QMetaObject::invokeMethod(
         this, [this] { logic_.ConvertStartFiles(); }, Qt::QueuedConnection);
   }
@@ -222,6 +239,16 @@ void TForm1::RecordBoxFilled() {
 void TForm1::ShowLastRecord() {
   Memo1->moveCursor(QTextCursor::End);
   Memo1->moveCursor(QTextCursor::StartOfLine);
+}
+
+void TForm1::SetStatus(std::u16string_view line, std::u16string_view details) {
+  // The line's start in view, where what it says begins; the whole of it over the line.
+  Status1->setText(ToQString(line));
+  Status1->setCursorPosition(0);
+  Status1->setToolTip(ToQString(details.empty()
+                                    ? std::u16string(line)
+                                    : std::u16string(line) + u"\n\n" + std::u16string(details)));
+  Status1->setAccessibleDescription(ToQString(details));
 }
 
 void TForm1::SetCaption(std::u16string_view caption) { setWindowTitle(ToQString(caption)); }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The main window: its nine components, laid out pixel for pixel as operators know it, and the
-// three handlers, which hand their work to the window logic.
+// The main window: its components, laid out pixel for pixel as operators know it, with the
+// status line in the band the design left free, and the handlers, which hand their work to the
+// window logic.
 
 #include <QRect>
 #include <QString>
@@ -40,6 +41,7 @@ class TForm1 : public QWidget, public WindowControls {
   QLineEdit* Edit2;
   QLabel* Label1;
   QLabel* Label2;
+  QLineEdit* Status1;
   std::unique_ptr<OpenDialog> OpenDialog1;
 
   // What the program was given: files, converted once the window has first been activated, or
@@ -71,6 +73,7 @@ class TForm1 : public QWidget, public WindowControls {
   void AppendToRecordBox(std::u16string_view text) override;
   void RecordBoxFilled() override;
   void ShowLastRecord() override;
+  void SetStatus(std::u16string_view line, std::u16string_view details) override;
   void SetCaption(std::u16string_view caption) override;
   void RepaintNow() override;
   void HandleMessagesWhileBusy() override;
@@ -92,6 +95,7 @@ class TForm1 : public QWidget, public WindowControls {
 
   std::unique_ptr<ErrorBox> errorBox_;
   QTimer* followTimer_ = nullptr;
+  bool shownOnce_ = false;
   WindowLogic logic_;
   std::array<QWidget*, layout::kControls.size()> controls_{};  // by name
   Scale scale_;

@@ -23,6 +23,12 @@ void QtErrorBox::Show(std::u16string_view title, std::u16string_view text) {
   box.exec();
 }
 
+void QtErrorBox::ShowInformation(std::u16string_view title, std::u16string_view text) {
+  QMessageBox box(QMessageBox::Information, ToQString(title), ToQString(text), QMessageBox::Ok,
+                  parent_);
+  box.exec();
+}
+
 QString ToQString(std::u16string_view text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }

@@ -21,6 +21,7 @@ class QtErrorBox : public ErrorBox {
  public:
   explicit QtErrorBox(QWidget* parent) : parent_(parent) {}
   void Show(std::u16string_view title, std::u16string_view text) override;
+  void ShowInformation(std::u16string_view title, std::u16string_view text) override;
 
  private:
   QWidget* parent_;

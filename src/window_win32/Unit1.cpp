@@ -16,6 +16,7 @@
 #include "window/form_layout.h"
 #include "window/form_scale.h"
 #include "window_win32/accessible_name.h"
+#include "window_win32/control_kinds.h"
 #include "window_win32/dialogs.h"
 #include "window_win32/last_error.h"
 
@@ -27,7 +28,7 @@ constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kFontHeight = -11;  // "MS Sans Serif" 8 point at 96 dots per inch
 
-// Posted on activation: converts the files the program was given.
+// Posted once the window is first shown: converts the files the program was given.
 constexpr UINT kConvertStartFiles = WM_APP + 1;
 // The timer that looks at the followed logs.
 constexpr UINT_PTR kFollowTimer = 1;
@@ -37,82 +38,8 @@ int IdOf(layout::Name name) { return 101 + static_cast<int>(name); }
 
 // Each control's handle in the form, by name.
 constexpr std::array<HWND TForm1::*, layout::kControls.size()> kHandles{
-    &TForm1::Button1,   &TForm1::Memo1, &TForm1::Edit1,  &TForm1::Button2,
-    &TForm1::CheckBox1, &TForm1::Edit2, &TForm1::Label1, &TForm1::Label2};
-
-struct WindowsControl {
-  const wchar_t* className;
-  DWORD style;
-  DWORD extendedStyle;
-};
-
-WindowsControl ControlOf(layout::Kind kind) {
-  constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
-  constexpr DWORD kEdit = kChild | WS_TABSTOP | ES_AUTOHSCROLL;
-  switch (kind) {
-    case layout::Kind::Button:
-      return {WC_BUTTONW, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
-    case layout::Kind::CheckBox:
-      return {WC_BUTTONW, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
-    case layout::Kind::Edit:
-      return {WC_EDITW, kEdit, WS_EX_CLIENTEDGE};
-    case layout::Kind::Memo:
-      return {WC_EDITW,
-              kEdit | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-              WS_EX_CLIENTEDGE};
-    case layout::Kind::Label:
-      // One line, never wrapped: the label grows to its caption instead.
-      return {WC_STATICW, kChild | SS_LEFTNOWORDWRAP, 0};
-  }
-  throw std::logic_error("A control of no known kind");
-}
-
-Rect DesignPlace(const layout::Control& design) {
-  return {design.left, design.top, design.width, design.height};
-}
-
-// What a control's frame or check mark takes from the room for its caption.
-Size ChromeOf(layout::Kind kind, UINT dpi) {
-  const int edgeX = GetSystemMetricsForDpi(SM_CXEDGE, dpi);
-  const int edgeY = GetSystemMetricsForDpi(SM_CYEDGE, dpi);
-  switch (kind) {
-    case layout::Kind::Button:
-      return {4 * edgeX, 2 * edgeY};
-    case layout::Kind::CheckBox:
-      return {GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + 2 * edgeX, 0};
-    default:
-      return {0, 0};
-  }
-}
-
-// Measures captions in a font, as the controls will draw them.
-class Measure {
- public:
-  Measure(HWND window, HFONT font) : window_(window), dc_(GetDC(window)) {
-    if (dc_ == nullptr) throw std::runtime_error("The captions could not be measured");
-    before_ = SelectObject(dc_, font);
-  }
-  ~Measure() {
-    SelectObject(dc_, before_);
-    ReleaseDC(window_, dc_);
-  }
-  Measure(const Measure&) = delete;
-  Measure& operator=(const Measure&) = delete;
-
-  Size Extent(std::u16string_view caption) const {
-    const std::wstring text = AsWide(caption);
-    SIZE extent{};
-    if (!GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &extent)) {
-      ThrowLastError("A caption could not be measured");
-    }
-    return {extent.cx, extent.cy};
-  }
-
- private:
-  HWND window_;
-  HDC dc_;
-  HGDIOBJ before_ = nullptr;
-};
+    &TForm1::Button1, &TForm1::Memo1,  &TForm1::Edit1,  &TForm1::Button2, &TForm1::CheckBox1,
+    &TForm1::Edit2,   &TForm1::Label1, &TForm1::Label2, &TForm1::Status1};
 
 bool IsUserInput(UINT message) {
   return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
@@ -196,6 +123,11 @@ void TForm1::CreateControls() {
   SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(Memo1, MemoLetsTabPass, 0, 0);
   NameForScreenReaders(Edit2, AsWide(layout::kEdit2AccessibleName));
+  NameForScreenReaders(Status1, AsWide(layout::kStatusAccessibleName));
+  MakeLiveRegion(Status1);
+  // The status line's tooltip holds its whole text, a line to each doubtful date.
+  AddHint(Status1, L"");
+  SendMessageW(hints_, TTM_SETMAXTIPWIDTH, 0, 640);
 }
 
 void TForm1::AddHint(HWND control, const std::wstring& hint) {
@@ -211,7 +143,7 @@ void TForm1::AddHint(HWND control, const std::wstring& hint) {
 }
 
 std::wstring TForm1::HintOf(HWND control) const {
-  std::array<wchar_t, 256> text{};
+  std::array<wchar_t, 4096> text{};
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.hwnd = Handle;
@@ -299,6 +231,17 @@ void TForm1::StartWith(const std::vector<std::string>& arguments,
   }
 }
 
+void TForm1::Show(int how) {
+  ShowWindow(Handle, how);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // Once the showing is over, so that an error box has a window to stand on; activation is not
+  // awaited, since a window started minimized or behind others may never get it.
+  if (!PostMessageW(Handle, kConvertStartFiles, 0, 0)) {
+    ThrowLastError("The files given could not be converted");
+  }
+}
+
 void TForm1::FormActivate() { logic_.Activated(); }
 
 void TForm1::Button1Click() { logic_.ChooseAndConvert(); }
@@ -327,8 +270,6 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       FormActivate();
       SetFocus(lastFocus_ != nullptr ? lastFocus_ : Button1);
-      // Once the activation is over, so that an error box has a window to stand on.
-      PostMessageW(Handle, kConvertStartFiles, 0, 0);
       return 0;
     case kConvertStartFiles:
       logic_.ConvertStartFiles();
@@ -387,6 +328,7 @@ void TForm1::ShowError(const std::string& text) noexcept {
 void TForm1::PressFocusedButton() {
   HWND focus = GetFocus();
   if (focus == Button1 || focus == Button2) SendMessageW(focus, BM_CLICK, 0, 0);
+  if (focus == Status1) logic_.StatusDetailsAsked();
 }
 
 void TForm1::DropFiles(HDROP drop) {
@@ -427,6 +369,21 @@ void TForm1::AppendToRecordBox(std::u16string_view text) { recordBox_.Append(tex
 void TForm1::RecordBoxFilled() { recordBox_.Filled(); }
 
 void TForm1::ShowLastRecord() { recordBox_.ShowLast(); }
+
+void TForm1::SetStatus(std::u16string_view line, std::u16string_view details) {
+  if (!SetWindowTextW(Status1, AsWide(line).c_str())) {
+    ThrowLastError("The status line could not be set");
+  }
+  std::wstring whole = AsWide(line);
+  if (!details.empty()) whole += L"\r\n\r\n" + AsWide(details);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = Handle;
+  tool.uId = reinterpret_cast<UINT_PTR>(Status1);
+  tool.lpszText = whole.data();  // the tooltip keeps a copy
+  SendMessageW(hints_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  AnnounceChange(Status1);
+}
 
 void TForm1::SetCaption(std::u16string_view caption) {
   if (!SetWindowTextW(Handle, AsWide(caption).c_str())) {

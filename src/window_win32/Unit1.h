@@ -1,7 +1,8 @@
 #pragma once
 
-// The main window on Windows: its nine components as the system's own controls, laid out as
-// operators know the form, and the three handlers, which hand their work to the window logic.
+// The main window on Windows: its components as the system's own controls, laid out as operators
+// know the form, with the status line in the band the design left free, and the handlers, which
+// hand their work to the window logic.
 
 #include <windows.h>
 
@@ -38,12 +39,18 @@ class TForm1 : public WindowControls {
   HWND Edit2 = nullptr;
   HWND Label1 = nullptr;
   HWND Label2 = nullptr;
+  HWND Status1 = nullptr;
   std::unique_ptr<OpenDialog> OpenDialog1;
 
   // What the program was given (UTF-8): files, converted once the window has first been
   // activated, or "--follow" and the files it follows from then on; `programFolder` is where the
   // program's own file lies.
   void StartWith(const std::vector<std::string>& arguments, const std::string& programFolder);
+
+  // Shows the window as `how` says (ShowWindow's values: minimized, without the focus...); the
+  // first time, the files it was given are converted or followed once the showing is over,
+  // whether or not the window is ever activated.
+  void Show(int how);
 
   // Creates the run state; the window calls it on its first activation only.
   void FormActivate();
@@ -73,6 +80,7 @@ class TForm1 : public WindowControls {
   void AppendToRecordBox(std::u16string_view text) override;
   void RecordBoxFilled() override;
   void ShowLastRecord() override;
+  void SetStatus(std::u16string_view line, std::u16string_view details) override;
   void SetCaption(std::u16string_view caption) override;
   void RepaintNow() override;
   void HandleMessagesWhileBusy() override;
@@ -101,6 +109,7 @@ class TForm1 : public WindowControls {
   HWND lastFocus_ = nullptr;
   HCURSOR cursorBeforeBusy_ = nullptr;
   bool busy_ = false;
+  bool shownOnce_ = false;
   RecordBoxFill recordBox_{Memo1};
   std::unique_ptr<ErrorBox> errorBox_;
   WindowLogic logic_;

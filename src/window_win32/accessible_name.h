@@ -11,4 +11,9 @@ namespace adif2tabulon {
 // the annotation service (Wine has none) leaves the box unnamed rather than the window unstarted.
 void NameForScreenReaders(HWND control, const std::wstring& name);
 
+// Makes `control` a polite live region: screen readers read out each change AnnounceChange tells
+// them of, wherever the focus is, once they are done with what they are saying.
+void MakeLiveRegion(HWND control);
+void AnnounceChange(HWND control);
+
 }  // namespace adif2tabulon

@@ -47,4 +47,11 @@ void Win32ErrorBox::Show(std::u16string_view title, std::u16string_view text) {
   }
 }
 
+void Win32ErrorBox::ShowInformation(std::u16string_view title, std::u16string_view text) {
+  if (MessageBoxW(owner_, AsWide(text).c_str(), AsWide(title).c_str(),
+                  MB_OK | MB_ICONINFORMATION) == 0) {
+    ThrowLastError("The box could not be shown");
+  }
+}
+
 }  // namespace adif2tabulon

@@ -24,6 +24,7 @@ class Win32ErrorBox : public ErrorBox {
  public:
   explicit Win32ErrorBox(const HWND& owner) : owner_(owner) {}
   void Show(std::u16string_view title, std::u16string_view text) override;
+  void ShowInformation(std::u16string_view title, std::u16string_view text) override;
 
  private:
   const HWND& owner_;

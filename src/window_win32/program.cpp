@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,8 +11,8 @@
 #include "conversion/errors.h"
 #include "files/arguments_windows.h"
 #include "files/utf16_windows.h"
-#include "reading/expat_version.h"
 #include "window/display_text.h"
+#include "window/terminal_answer.h"
 #include "window_win32/Unit1.h"
 #include "window_win32/dialogs.h"
 #include "window_win32/last_error.h"
@@ -57,8 +56,7 @@ bool WriteToConsole(std::string_view text) {
          written == text.size();
 }
 
-void ShowVersion(std::string_view version) {
-  const std::string text = "adif2tabulon " + std::string(version) + '\n' + ExpatVersion() + '\n';
+void ShowAtTerminal(const std::string& text) {
   if (WriteToConsole(text)) return;
   MessageBoxW(nullptr, files::Utf16(text).c_str(), AsWide(kApplicationTitle).c_str(),
               MB_OK | MB_ICONINFORMATION);
@@ -87,8 +85,8 @@ int RunWindowProgram(int show, std::string_view version) {
   // handlers is shown in an error box of its own.
   try {
     const std::vector<std::string> given = ArgumentsGiven();
-    if (std::find(given.begin(), given.end(), "--version") != given.end()) {
-      ShowVersion(version);
+    if (const auto answer = TerminalAnswer(given, version)) {
+      ShowAtTerminal(*answer);
       return 0;
     }
     // Version 6 of the common controls (named in the manifest) draws the controls themed.
@@ -97,7 +95,7 @@ int RunWindowProgram(int show, std::string_view version) {
     InitCommonControlsEx(&controls);
     TForm1 form;
     form.StartWith(given, ProgramFolder());
-    ShowWindow(form.Handle, show);
+    form.Show(show);
     return RunMessageLoop(form);
   } catch (...) {
     const std::u16string text = ForDisplay(ErrorTextOfCurrentException());

@@ -29,8 +29,8 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
   return lines;
 }
 
-// A line of WSJT-X's own log as ADIF records the same contact: values stripped of spaces, FT4 as
-// mode MFSK, and without the last two columns (name and propagation mode, empty in this log).
+// A line of WSJT-X's own log as our WSJT-X log holds the same contact: values stripped of spaces,
+// and without the last two columns (name and propagation mode, empty in this log).
 std::string AsAdifRecordsIt(const std::string& wsjtxLogLine) {
   std::vector<std::string> fields;
   std::istringstream line(wsjtxLogLine);
@@ -40,7 +40,6 @@ std::string AsAdifRecordsIt(const std::string& wsjtxLogLine) {
                          ? ""
                          : field.substr(first, field.find_last_not_of(' ') - first + 1));
   }
-  if (fields[7] == "FT4") fields[7] = "MFSK";
   std::string record;
   for (std::size_t i = 0; i < 12; ++i) record += fields[i] + ",";
   return record;
@@ -119,7 +118,7 @@ TEST_F(SampleLogs, EveryProgramsLogConvertsEveryContact) {
 }
 
 // WSJT-X keeps its own wsjtx.log beside its ADIF log; our WSJT-X log of the same contacts must
-// match it column for column, but for what ADIF itself records differently.
+// match it column for column, its FT4 contacts (MFSK with submode FT4 in ADIF) included.
 TEST_F(SampleLogs, TheWsjtxLogMatchesTheOneWsjtxWrote) {
   Convert("wsjtx261_wsjtx_log.adi");
   const auto ours = CrLfLines(ReadBytes(out.Path() / "KK7KNB WSJTX.LOG"));

@@ -74,6 +74,35 @@ TEST(ConvertRecord, BuildsSixteenFieldsInTheirColumns) {
   }
 }
 
+TEST(ConvertRecord, ShowsAnMfskContactBySubmode) {
+  struct Case {
+    const char* name;
+    std::string fields;
+    std::string mode;
+  };
+  const Case cases[] = {
+      {"MFSK with a submode", "<MODE:4>MFSK <SUBMODE:3>FT4", "FT4"},
+      {"both in lower case, copied as written", "<MODE:4>mfsk <SUBMODE:3>ft4", "ft4"},
+      {"MFSK without a submode", "<MODE:4>MFSK", "MFSK"},
+      {"MFSK with an empty submode", "<MODE:4>MFSK <SUBMODE:0>", "MFSK"},
+      {"another mode keeps its own name", "<MODE:3>SSB <SUBMODE:3>USB", "SSB"},
+      {"a submode of a bad length is none", "<MODE:4>MFSK <SUBMODE:x>FT4", "MFSK"},
+      {"the submode before the mode", "<SUBMODE:3>FT4 <MODE:4>MFSK", "FT4"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = "<QSO_DATE:8>20240102 " + c.fields;
+    const std::string expected = "2024-01-02,,,,,,," + c.mode + ",,,,,,,,,";
+    std::string callsign;
+    EXPECT_EQ(ConvertRecord(line, callsign), expected) << c.name;
+    // The readers make their records another way, in one scan up to the marker.
+    const std::string marked = line + " <EOR>";  // the record's values point into it
+    const CsvRecord upToMarker(marked, RecordEnd::kEndOfRecord);
+    std::string text(upToMarker.Size(), '\0');
+    upToMarker.WriteTo(text.data());
+    EXPECT_EQ(text, expected) << c.name;
+  }
+}
+
 // Short values are copied in a few overlapping moves; every length around those moves' widths
 // must come out whole.
 TEST(ConvertRecord, CopiesValuesOfEveryLengthWhole) {

@@ -54,6 +54,7 @@ struct Step {
   Lines calls;               // the CSV log holds their contacts, in this order
   std::string failure = "";  // a failure reported by this look
   bool waitingBegan = false;
+  bool readAgain = false;
 };
 
 void Append(const fs::path& log, const std::string& bytes) {
@@ -85,6 +86,7 @@ void RunSteps(const std::vector<Step>& steps) {
     EXPECT_EQ(seen.newContacts, step.newContacts);
     EXPECT_EQ(seen.failure.value_or(""), step.failure);
     EXPECT_EQ(seen.waitingBegan, step.waitingBegan);
+    EXPECT_EQ(seen.readAgain, step.readAgain);
     std::string csv;
     std::string wsjtx;
     for (const std::string& call : step.calls) {
@@ -127,11 +129,17 @@ TEST(LogFollower, KeepsTheLogsCurrentThroughEveryWayALoggerChangesItsLog) {
       {"rewritten shorter, keeping the last contacts",
        [](const fs::path& log) { Replace(log, kHeader + Contact("Q1CCC") + Contact("Q1DDD")); },
        1,
-       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD"}},
+       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD"},
+       "",
+       false,
+       true},
       {"rewritten in place, as long as before",
        [](const fs::path& log) { Replace(log, kHeader + Contact("Q1CCC") + Contact("Q1EEE")); },
        1,
-       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD", "Q1EEE"}},
+       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD", "Q1EEE"},
+       "",
+       false,
+       true},
       {"erased",
        [](const fs::path& log) { fs::remove(log); },
        std::nullopt,
@@ -141,13 +149,19 @@ TEST(LogFollower, KeepsTheLogsCurrentThroughEveryWayALoggerChangesItsLog) {
       {"made again by the next contact",
        [](const fs::path& log) { Replace(log, kHeader + Contact("Q1FFF")); },
        1,
-       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD", "Q1EEE", "Q1FFF"}},
+       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD", "Q1EEE", "Q1FFF"},
+       "",
+       false,
+       true},
       {"replaced by a rename",
        [](const fs::path& log) {
          ReplaceByRename(log, kHeader + Contact("Q1AAA") + Contact("Q1FFF") + Contact("Q1GGG"));
        },
        1,
-       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD", "Q1EEE", "Q1FFF", "Q1GGG"}},
+       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD", "Q1EEE", "Q1FFF", "Q1GGG"},
+       "",
+       false,
+       true},
       {"a bad record",
        [&](const fs::path& log) { Append(log, bad); },
        std::nullopt,
@@ -163,9 +177,44 @@ TEST(LogFollower, KeepsTheLogsCurrentThroughEveryWayALoggerChangesItsLog) {
                           Contact("Q1HHH"));
        },
        2,
-       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD", "Q1EEE", "Q1FFF", "Q1GGG", "Q1BAD", "Q1HHH"}},
+       {"Q1AAA", "Q1BBB", "Q1CCC", "Q1DDD", "Q1EEE", "Q1FFF", "Q1GGG", "Q1BAD", "Q1HHH"},
+       "",
+       false,
+       false},
   };
   RunSteps(steps);
+}
+
+TEST(LogFollower, AWriteThatFailsIsToldOnceAndTheOneThatGoesThroughCarriesWhatItHeldBack) {
+  TemporaryFolder folder;
+  const fs::path log = folder.Path() / "wsjtx_log.adi";
+  const fs::path csv = folder.Path() / "Tabulon_local_log Q2BBB.csv";
+  RunState state = testing::HeldRun(testing::Utf8(folder.Path()));
+  RememberedPaths paths;
+  LogFollower follower(testing::Utf8(log), "wsjtx_log.adi", state, paths);
+  Replace(log, kHeader + Contact("Q1AAA"));
+  EXPECT_EQ(follower.Look(false).newContacts, 1u);
+
+  // Another program stands in the log's way: here a folder of its name.
+  fs::remove(csv);
+  fs::create_directory(csv);
+  Append(log, Contact("Q1BBB"));
+  const FollowStep failed = follower.Look(false);
+  ASSERT_TRUE(failed.failure);
+  EXPECT_TRUE(failed.failedWriting);
+  EXPECT_EQ(failed.unwrittenLog, testing::Utf8(csv));
+  EXPECT_FALSE(failed.newContacts);
+  // Tried again at each look, told once.
+  EXPECT_FALSE(follower.Look(false).failure);
+  Append(log, Contact("Q1CCC"));
+  EXPECT_FALSE(follower.Look(false).failure);
+
+  fs::remove(csv);
+  const FollowStep through = follower.Look(false);
+  EXPECT_FALSE(through.failure);
+  EXPECT_EQ(through.newContacts, 2u);
+  EXPECT_EQ(through.heldBack, 2u);
+  EXPECT_EQ(ReadBytes(csv), Csv("Q1AAA") + Csv("Q1BBB") + Csv("Q1CCC"));
 }
 
 TEST(LogFollower, TakesALogWithoutMarkersLineByLine) {

@@ -64,6 +64,15 @@ std::string PlainRecord(std::string_view line) {
     if (value.empty() && !other.empty()) value = FindTagValue(line, other);
     values.emplace_back(value);
   }
+  // An MFSK contact shows its submode, unless that is empty or of a bad length.
+  if (EqualsIgnoringCase(values[7], "MFSK")) {
+    std::string_view submode;
+    try {
+      submode = FindTagValue(line, "<SUBMODE:");
+    } catch (const ConversionError&) {
+    }
+    if (!submode.empty()) values[7] = submode;
+  }
   const auto regroup = [](std::string_view value, std::initializer_list<std::size_t> widths,
                           char separator) {
     std::string form;

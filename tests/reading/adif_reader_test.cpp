@@ -138,7 +138,8 @@ TEST(LoadAdifStream, ConversionsOfOneRunAccumulateEachContactOnce) {
 }
 
 TEST(LoadAdifStream, BandAndSubmodeTellContactsOfEqualColumnsApart) {
-  const std::string contact = "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:4>1234 <MODE:4>MFSK ";
+  // A mode whose submodes do not show, so that only the band and submode can tell them apart.
+  const std::string contact = "<CALL:5>Q1AAA <QSO_DATE:8>20240102 <TIME_ON:4>1234 <MODE:3>SSB ";
   struct Case {
     const char* name;
     std::string first;
@@ -147,13 +148,13 @@ TEST(LoadAdifStream, BandAndSubmodeTellContactsOfEqualColumnsApart) {
   };
   const Case cases[] = {
       {"two bands", "<BAND:3>40m", "<BAND:3>80m", 2},
-      {"two submodes", "<SUBMODE:3>FT4", "<SUBMODE:3>JS8", 2},
+      {"two submodes", "<SUBMODE:3>USB", "<SUBMODE:3>LSB", 2},
       {"the band in another case", "<BAND:3>40m", "<BAND:3>40M", 1},
-      {"the submode in another case", "<BAND:3>20m <SUBMODE:3>ft4", "<SUBMODE:3>FT4 <BAND:3>20M",
+      {"the submode in another case", "<BAND:3>20m <SUBMODE:3>usb", "<SUBMODE:3>USB <BAND:3>20M",
        1},
       {"a band against none", "<BAND:3>40m", "", 2},
       {"no band in either", "", "", 1},
-      {"one band, two submodes", "<BAND:3>40m <SUBMODE:3>FT4", "<BAND:3>40m", 2},
+      {"one band, two submodes", "<BAND:3>40m <SUBMODE:3>USB", "<BAND:3>40m", 2},
       {"a re-export with the QSL status changed", "<BAND:3>40m <QSL_RCVD:1>N",
        "<QSL_RCVD:1>Y <LOTW_QSL_RCVD:1>Y <BAND:3>40m", 1},
       {"a band of a bad length is no band", "<BAND:x>40m", "", 1},
@@ -165,7 +166,7 @@ TEST(LoadAdifStream, BandAndSubmodeTellContactsOfEqualColumnsApart) {
     EXPECT_EQ(summary.keptRecords, c.kept) << c.name;
     EXPECT_EQ(summary.repeatedRecords, 2 - c.kept) << c.name;
     // The logs hold the 16 columns only.
-    EXPECT_EQ(AsLines(state), Lines(c.kept, "2024-01-02,12:34:00,,,Q1AAA,,,MFSK,,,,,,,,,"))
+    EXPECT_EQ(AsLines(state), Lines(c.kept, "2024-01-02,12:34:00,,,Q1AAA,,,SSB,,,,,,,,,"))
         << c.name;
   }
 }

@@ -30,8 +30,14 @@ class RecordingErrorBox : public ErrorBox {
     titles.emplace_back(title);
     texts.emplace_back(text);
   }
+  // The box the operator asked for, with its information icon.
+  void ShowInformation(std::u16string_view title, std::u16string_view text) override {
+    static_cast<void>(title);
+    information.emplace_back(text);
+  }
   std::vector<std::u16string> titles;
   std::vector<std::u16string> texts;
+  std::vector<std::u16string> information;
 };
 
 }  // namespace adif2tabulon::testing

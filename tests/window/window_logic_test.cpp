@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "support/stand_in_controls.h"
 #include "support/stand_in_dialogs.h"
 #include "support/temporary_folder.h"
 #include "window/record_slices.h"
@@ -23,6 +24,7 @@ namespace {
 using testing::ReadBytes;
 using testing::RecordingErrorBox;
 using testing::ScriptedOpenDialog;
+using testing::StandInControls;
 using testing::TemporaryFolder;
 using Names = std::vector<std::string>;
 using Texts = std::vector<std::u16string>;
@@ -30,62 +32,6 @@ using Texts = std::vector<std::u16string>;
 const std::filesystem::path kFixtures = ADIF2TABULON_FIXTURES;
 
 std::string Fixture(const char* name) { return (kFixtures / name).string(); }
-
-// The controls, as text; `events` keeps the order of what a user would see happen.
-class StandInControls : public WindowControls {
- public:
-  void SetCsvPath(const std::string& path) override { csvPath = path; }
-  bool WsjtxFormatTicked() const override { return wsjtxTicked; }
-  void ShowWsjtxPath() override { wsjtxPathShown = true; }
-  void SetWsjtxPath(const std::string& path) override { wsjtxPath = path; }
-  std::u16string_view RecordBoxLineBreak() const override { return u"\r\n"; }
-  void ClearRecordBox() override {
-    recordBox.clear();
-    events.push_back("clear");
-  }
-  void AppendToRecordBox(std::u16string_view text) override {
-    if (onAppend) onAppend();
-    recordBox += text;
-    if (events.empty() || events.back() != "append") events.push_back("append");
-    slices.emplace_back(text);
-    answeredBeforeSlice.push_back(answeredSinceSlice);
-    answeredSinceSlice = false;
-  }
-  void RecordBoxFilled() override { events.push_back("filled"); }
-  void ShowLastRecord() override { events.push_back("last"); }
-  void SetCaption(std::u16string_view text) override { caption = text; }
-  void RepaintNow() override { events.push_back("repaint"); }
-  void ShowBusyCursor() override { events.push_back("busy"); }
-  void RestoreCursor() override { events.push_back("idle"); }
-  void HandleMessagesWhileBusy() override {
-    answeredSinceSlice = true;
-    if (whileBusy) std::exchange(whileBusy, nullptr)();
-  }
-
-  // The records in `text`, as the record box shows them.
-  static std::size_t Records(std::u16string_view text) {
-    if (text.empty()) return 0;
-    return static_cast<std::size_t>(std::ranges::count(text, u'\n')) +
-           (text.starts_with(u"\r\n") ? 0 : 1);
-  }
-
-  // What a user does while a conversion runs, once.
-  std::function<void()> whileBusy;
-  // What happens as each slice goes into the box.
-  std::function<void()> onAppend;
-
-  std::u16string recordBox;
-  // Each piece of text appended, and whether the window answered the system since the one before.
-  std::vector<std::u16string> slices;
-  std::vector<bool> answeredBeforeSlice;
-  bool answeredSinceSlice = false;
-  std::string csvPath;
-  std::string wsjtxPath;
-  bool wsjtxTicked = false;
-  bool wsjtxPathShown = false;
-  std::u16string caption;
-  Names events;
-};
 
 // A window started in a fresh work folder, as if the program had been started there.
 class WindowLogicTest : public ::testing::Test {
@@ -384,28 +330,38 @@ TEST_F(FollowingTest, NewContactsGoToTheEndOfTheRecordBoxAndIntoBothLogsAfterEac
   EXPECT_EQ(controls.caption,
             u"ADIF to Tabulon Log File Conversion \u2014 following wsjtx_log.adi");
 
-  // One change of the log, what the box shows after it and how many errors were shown so far.
+  // One change of the log, what the box shows after it and what the status line says. No
+  // failure waits for a click: a station following unattended must not stall on a box.
   struct Event {
     const char* what;
     std::function<void()> change;
     std::size_t recordsShown;
-    std::size_t errorsShown;
+    std::u16string status;
   };
   const std::string cut = Contact(4);
+  const std::u16string failed = u"'2x' is not a valid integer value; trying again";
+  const std::u16string replaced = u"wsjtx_log.adi was replaced: read again from its start";
   const std::vector<Event> events{
-      {"the log as it stands", [] {}, 2, 0},
-      {"appended records", [&] { Append(Contact(3)); }, 3, 0},
-      {"a record in two pieces: the first", [&] { Append(cut.substr(0, 20)); }, 3, 0},
-      {"a record in two pieces: the second", [&] { Append(cut.substr(20)); }, 4, 0},
+      {"the log as it stands", [] {}, 2,
+       u"Following wsjtx_log.adi: 2 contacts, the last K12 at 12:00"},
+      {"appended records", [&] { Append(Contact(3)); }, 3,
+       u"Following wsjtx_log.adi: 3 contacts, the last K13 at 12:00"},
+      {"a record in two pieces: the first", [&] { Append(cut.substr(0, 20)); }, 3,
+       u"Following wsjtx_log.adi: 3 contacts, the last K13 at 12:00"},
+      {"a record in two pieces: the second", [&] { Append(cut.substr(20)); }, 4,
+       u"Following wsjtx_log.adi: 4 contacts, the last K14 at 12:00"},
       {"a rewrite keeping the last part",
-       [&] { Write(kHeader + Contact(3) + Contact(4) + Contact(5)); }, 5, 0},
-      {"a bad record", [&] { Append(kBadRecord); }, 5, 1},
-      {"nothing new", [] {}, 5, 1},
-      {"a record after the bad one", [&] { Append(Contact(6)); }, 5, 1},
+       [&] { Write(kHeader + Contact(3) + Contact(4) + Contact(5)); }, 5, replaced},
+      {"a bad record", [&] { Append(kBadRecord); }, 5, failed},
+      {"nothing new", [] {}, 5, failed},
+      {"a record after the bad one", [&] { Append(Contact(6)); }, 5, failed},
       {"the bad record mended", [&] { Write(kHeader + Contact(5) + Contact(7) + Contact(6)); }, 7,
-       1},
-      {"the log removed", [&] { std::filesystem::remove(followed); }, 7, 1},
-      {"the log made again", [&] { Write(kHeader + Contact(8)); }, 8, 1},
+       replaced},
+      {"a contact more", [&] { Append(Contact(9, "Q9ZZZ")); }, 8,
+       u"Following wsjtx_log.adi: 8 contacts, the last Q9ZZZ9 at 12:00"},
+      {"the log removed", [&] { std::filesystem::remove(followed); }, 8,
+       u"Waiting for wsjtx_log.adi to appear"},
+      {"the log made again", [&] { Write(kHeader + Contact(8)); }, 9, replaced},
   };
   std::size_t shownBefore = 0;
   for (const Event& event : events) {
@@ -421,17 +377,43 @@ TEST_F(FollowingTest, NewContactsGoToTheEndOfTheRecordBoxAndIntoBothLogsAfterEac
       EXPECT_FALSE(controls.answeredSinceSlice);
     }
     shownBefore = event.recordsShown;
-    EXPECT_EQ(errorBox.texts.size(), event.errorsShown);
+    EXPECT_EQ(controls.status, event.status);
+    EXPECT_EQ(errorBox.texts, Texts{});
     EXPECT_EQ(Csv(), BoxAsCsv());
     EXPECT_EQ(controls.csvPath, (startedIn.Path() / "Tabulon_local_log Q2BBB.csv").string());
   }
-  EXPECT_EQ(errorBox.texts, Texts{u"'2x' is not a valid integer value.\nLine 5 of wsjtx_log.adi"});
   EXPECT_TRUE(controls.wsjtxPathShown);
   const std::string wsjtx = ReadBytes(startedIn.Path() / "Q2BBB WSJTX.LOG");
-  EXPECT_EQ(std::ranges::count(wsjtx, '\n'), 8);
+  EXPECT_EQ(std::ranges::count(wsjtx, '\n'), 9);
   // The first records show from the first, later ones at the end.
   EXPECT_EQ(std::ranges::count(controls.events, "filled"), 1);
   EXPECT_EQ(controls.events.back(), "last");
+}
+
+TEST_F(FollowingTest, AWriteThatFailsIsToldInTheStatusLineAndTriedAgainWithoutAClick) {
+  Write(kHeader + Contact(1));
+  TemporaryFolder programFolder;
+  Start({"--follow", followed.string()}, programFolder.Path());
+  Look();
+  // Another program stands in the log's way: here a folder of its name.
+  const std::filesystem::path csv = startedIn.Path() / "Tabulon_local_log Q2BBB.csv";
+  std::filesystem::remove(csv);
+  std::filesystem::create_directory(csv);
+  Append(Contact(2));
+  Look();
+  Look();
+  EXPECT_TRUE(controls.status.starts_with(u"Cannot write Tabulon_local_log Q2BBB.csv: "));
+  EXPECT_TRUE(controls.status.ends_with(u"; trying again"));
+  EXPECT_NE(controls.statusDetails, u"");
+  EXPECT_EQ(errorBox.texts, Texts{});
+
+  std::filesystem::remove(csv);
+  Look();
+  EXPECT_EQ(std::ranges::count(Csv(), '\n'), 2);
+  EXPECT_TRUE(controls.status.starts_with(
+      u"Following wsjtx_log.adi: 2 contacts, the last K12 at 12:00; the logs were written at "));
+  EXPECT_TRUE(controls.status.ends_with(u" with 1 contact held back"));
+  EXPECT_EQ(errorBox.texts, Texts{});
 }
 
 TEST_F(FollowingTest, DroppedFilesGoIntoTheSameRunWhileTheLogIsFollowed) {

@@ -86,10 +86,10 @@ mkdir "$given"
 cp "$fixtures/lowercase-tags.adi" "$given/"
 (cd "$given" && exec "$program" lowercase-tags.adi) >"$work/app-given.log" 2>&1 &
 app_pid=$!
-# No window manager gives the new window the focus here, as a desktop would.
+# No window manager gives the new window the focus here, as a window started minimized or
+# behind others goes without it: it converts once shown all the same.
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^ADIF to Tabulon Log File Conversion$' | head -n 1)
 [ -n "$window" ] || { echo "FAIL: no window appeared for a log given as argument"; exit 1; }
-xdotool windowfocus "$window"
 csv="$given/Tabulon_local_log Q2BBB.csv"
 for _ in $(seq 100); do
   [ -e "$csv" ] && break
@@ -102,9 +102,9 @@ kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
-# Started with --follow and no file, the window follows WSJT-X's own log where WSJT-X keeps it,
-# names it in its caption, and takes each contact appended to it, with the option counting at
-# each write.
+# Started with --follow and no file, and never given the focus, the window follows WSJT-X's own
+# log where WSJT-X keeps it, names it in its caption, and takes each contact appended to it, with
+# the option counting at each write.
 home="$work/home"
 wsjtx_log="$home/.local/share/WSJT-X/wsjtx_log.adi"
 mkdir -p "$(dirname "$wsjtx_log")" "$work/following" "$work/plain"
@@ -119,7 +119,6 @@ app_pid=$!
 caption='ADIF to Tabulon Log File Conversion — following wsjtx_log.adi'
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1 || true)
 [ -n "$window" ] || { echo "FAIL: no window with the caption \"$caption\" appeared"; exit 1; }
-xdotool windowfocus "$window"
 csv="$work/following/Tabulon_local_log Q2BBB.csv"
 # Waits until the followed logs equal the command line's of the log as it stands.
 same_as_plain() {

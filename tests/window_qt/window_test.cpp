@@ -38,7 +38,11 @@ QString Fixture(const char* name) { return QString::fromStdString((kFixtures / n
 class RecordingErrorBox : public ErrorBox {
  public:
   void Show(std::u16string_view, std::u16string_view text) override { texts << ToQString(text); }
+  void ShowInformation(std::u16string_view, std::u16string_view text) override {
+    information << ToQString(text);
+  }
   QStringList texts;
+  QStringList information;
 };
 
 // A window started in a fresh work folder, as if the program had been started there.
@@ -308,16 +312,16 @@ TEST_F(WindowTest, TabAndShiftTabMoveThroughTheControlsInTheKnownOrder) {
   };
   form->Button1->setFocus();
   // Edit2 is hidden until the first WSJT-X log, so Tab passes it by.
-  EXPECT_EQ(walk(Qt::Key_Tab, Qt::NoModifier, 5),
+  EXPECT_EQ(walk(Qt::Key_Tab, Qt::NoModifier, 6),
             (std::vector<QWidget*>{form->Memo1, form->Edit1, form->Button2, form->CheckBox1,
-                                   form->Button1}));
+                                   form->Status1, form->Button1}));
   EXPECT_EQ(form->Memo1->toPlainText(), "");  // the memo typed no tab as focus passed through
 
   form->Edit2->show();
   form->Button1->setFocus();
-  EXPECT_EQ(walk(Qt::Key_Backtab, Qt::ShiftModifier, 6),
-            (std::vector<QWidget*>{form->Edit2, form->CheckBox1, form->Button2, form->Edit1,
-                                   form->Memo1, form->Button1}));
+  EXPECT_EQ(walk(Qt::Key_Backtab, Qt::ShiftModifier, 7),
+            (std::vector<QWidget*>{form->Status1, form->Edit2, form->CheckBox1, form->Button2,
+                                   form->Edit1, form->Memo1, form->Button1}));
   EXPECT_EQ(form->Memo1->toPlainText(), "");
 }
 
@@ -418,6 +422,28 @@ TEST_F(WindowTest, AFileDroppedAnywhereOnTheWindowConverts) {
     EXPECT_EQ(form->Edit1->text(), WorkPath("Tabulon_local_log Q2BBB.csv"));
     EXPECT_EQ(form->Edit2->text(), WorkPath("Q2BBB WSJTX.LOG"));
   }
+}
+
+TEST_F(WindowTest, TheStatusLineSaysWhatTheLogGaveAndEnterOnItOpensTheWholeOfIt) {
+  Choose(Fixture("impossible-dates-and-times.adi"));
+  const QString line =
+      "impossible-dates-and-times.adi: 3 contacts kept, 1 already in the log, 0 records skipped "
+      "for having no date. 6 dates or times that cannot be real; the first: Line 2, QSO_DATE "
+      "20240231";
+  EXPECT_EQ(form->Status1->text(), line);
+  EXPECT_TRUE(form->Status1->toolTip().startsWith(line + "\n\nLine 2 of "));
+  EXPECT_TRUE(form->Status1->toolTip().endsWith(
+      "Line 4 of impossible-dates-and-times.adi: TIME_OFF 123 is not a time of day"));
+  // Screen readers name the line and read what it says.
+  QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(form->Status1);
+  ASSERT_NE(heard, nullptr);
+  EXPECT_EQ(heard->text(QAccessible::Name), "Status");
+  EXPECT_EQ(heard->text(QAccessible::Value), line);
+  EXPECT_EQ(errorBox->texts, QStringList{});
+
+  form->Status1->setFocus();
+  Press(Qt::Key_Return);
+  EXPECT_EQ(errorBox->information, QStringList{form->Status1->toolTip()});
 }
 
 }  // namespace

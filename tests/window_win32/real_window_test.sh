@@ -5,17 +5,22 @@
 # the Linux command line's byte for byte. Screenshots of each step go to SHOTS. Wine runs in
 # English (cmake/wine-prefix.sh), so the file dialog is "Open". Every failure says why on
 # standard error, with the windows shown and SHOTS/failure.png.
+# The status line says what the conversion gave, in the command line's words, as the control
+# holds it and as it reads on the screen, at 96 and at 144 DPI. A window started minimized
+# converts the log it was given.
 # Then a log of 20,000 contacts given as argument: the window must keep answering, watched by
 # WATCH.exe, and show the busy cursor. Last, `--follow` without a file: WSJT-X's own log of
 # 20,000 contacts under %LOCALAPPDATA%, appended to while the window follows it; the caption
 # names it, after each append the logs equal the Linux command line's of the log so far, and the
-# window answers throughout.
-# Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe WATCH.exe HOST_CLI SAMPLE.adi BAD.adi PREFIX
-#        SHOTS
+# window answers throughout. While HOLD.exe holds the Tabulon log open as a spreadsheet does, a
+# new contact brings no box, the status line says so, and the contact is written once the file
+# is free, without a click.
+# Usage: real_window_test.sh WINDOW.exe BOX_TEXT.exe WATCH.exe HOLD.exe HOST_CLI SAMPLE.adi BAD.adi
+#        PREFIX SHOTS
 set -euo pipefail
-exe=$1 box_text=$2 watch=$3 host_cli=$4 sample=$5 bad=$6 prefix=$7 shots=$8
+exe=$1 box_text=$2 watch=$3 hold=$4 host_cli=$5 sample=$6 bad=$7 prefix=$8 shots=$9
 source "$(dirname "$0")/wine_session.sh"
-for tool in import xclip; do
+for tool in import xclip tesseract; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ -x "$host_cli" ] || { echo "SKIP: no Linux command line at $host_cli to compare with"; exit 77; }
@@ -23,6 +28,8 @@ done
 work=$(mktemp -d)
 app_pid=""
 watch_pid=""
+hold_pid=""
+dpi_changed=""
 wsjtx_folder=""
 failure_reported=""
 wine_session_shots=$shots
@@ -38,6 +45,8 @@ cleanup() {
   fi
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null
+  [ -n "$hold_pid" ] && kill "$hold_pid" 2>/dev/null
+  [ -n "$dpi_changed" ] && set_dpi 96
   [ -n "$wsjtx_folder" ] && rm -rf "$wsjtx_folder"
   stop_wine_session
   rm -rf "$work"
@@ -49,6 +58,7 @@ cp "$bad" "$work/bad.adi"
 start_wine_session "$prefix"
 
 form_caption="ADIF to Tabulon Log File Conversion"
+status_control=109  # the status line's control number: 101 and its place in the form's list
 application_title="ADIF to Tabulon File Converter"
 shot() { sleep 0.5; xdotool mousemove 1000 740; sleep 0.3; import -window root "$shots/$1.png"; }
 fail() { failure_reported=yes; wine_session_fail "$@"; }
@@ -78,6 +88,23 @@ convert_through_dialog() {
   xdotool key Return
   wait_for_window_gone Open
 }
+# Reads the form off the screen as an operator reads it, the picture enlarged for the reader:
+# the status line must say what the conversion gave. $1 names the DPI in a failure.
+status_reads_on_screen() {
+  local place
+  xdotool mousemove 1000 740
+  sleep 0.5
+  place=$(xwininfo -id "$form" | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /^  Width/ {w = $NF} /^  Height/ {h = $NF}
+    END {print w "x" h "+" x "+" y}')
+  import -window root -crop "$place" +repage -resize 300% "$work/screen.png"
+  tesseract "$work/screen.png" "$work/screen" >/dev/null 2>&1
+  grep -q "contacts kept[.,] .* already in the log[.,] .* skipped for having no date" "$work/screen.txt" ||
+    fail "at $1 DPI the status line does not read on the screen: $(tr '\n' ' ' <"$work/screen.txt")"
+}
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
 # Waits until the file exists and has stopped growing.
 wait_for_file() {
   local size=-1 _
@@ -94,12 +121,17 @@ app_pid=$!
 form=$(wait_for_window "$form_caption")
 shot 1-started
 
-"$host_cli" --output-dir "$work/expected-once" "$work/sample.adi" >/dev/null
+gave=$("$host_cli" --output-dir "$work/expected-once" "$work/sample.adi" 2>&1 >/dev/null |
+  sed -n 's|^adif2tabulon-cli: .*/sample\.adi: ||p')
 csv_name=$(cd "$work/expected-once" && ls)
 convert_through_dialog "$work/sample.adi"
 wait_for_file "$work/run/$csv_name"
 shot 2-converted
 cmp "$work/run/$csv_name" "$work/expected-once/$csv_name" || fail "the CSV log differs"
+status_line=$(wine "$box_text" "$form_caption" "$status_control" | tr -d '\r')
+[ "$status_line" = "sample.adi: $gave" ] ||
+  fail "the status line says \"$status_line\", not \"sample.adi: $gave\""
+status_reads_on_screen 96
 csv_path="$(windows_path "$work/run")\\$csv_name"
 [ "$(copy_box 280 50 "$csv_path")" = "$csv_path" ] ||
   fail "Edit1 shows $(copied_text)"
@@ -159,6 +191,36 @@ cmp "$work/given/$csv_name" "$work/expected-once/$csv_name" ||
 click 468 16  # "Exit": 41 x 17 at 448, 8
 wait "$app_pid" || fail "the program given a log ended with status $?"
 app_pid=""
+
+# Started minimized, as a shortcut set to run minimized or the Startup folder starts it, the
+# window is never activated; it converts the log it was given all the same.
+# `start` runs it in its own folder, so the logs go beside the log it was given.
+mkdir "$work/minimized"
+cp "$work/sample.adi" "$work/minimized/"
+(cd "$work/minimized" && wine start /min /unix "$exe" "$(windows_path "$work/minimized/sample.adi")") \
+  >"$work/app-minimized.log" 2>&1
+wait_for_file "$work/minimized/$csv_name"
+cmp "$work/minimized/$csv_name" "$work/expected-once/$csv_name" ||
+  fail "the CSV log of a log given to a minimized window differs"
+# Its process, as Wine names it by its Windows path; not this script, which names the program.
+pkill -f '^[A-Z]:\\.*adif2tabulon\.exe' || true
+wait_for_window_gone "$form_caption"
+
+# At 144 DPI (150 %) the status line still reads whole on the screen.
+dpi_changed=yes
+set_dpi 144
+mkdir "$work/dpi-144"
+(cd "$work/dpi-144" && exec wine "$exe" "$(windows_path "$work/sample.adi")") >"$work/app-144.log" 2>&1 &
+app_pid=$!
+form=$(wait_for_window "$form_caption")
+wait_for_file "$work/dpi-144/$csv_name"
+status_reads_on_screen 144
+shot 5-converted-at-144-dpi
+click 702 24  # "Exit", at 150 %
+wait "$app_pid" || fail "the program at 144 DPI ended with status $?"
+app_pid=""
+set_dpi 96
+dpi_changed=""
 
 # A large log keeps the window answering while it converts: the system's hung-window check
 # (WM_NULL with SMTO_ABORTIFHUNG) never waits 3 seconds for it, where filling the record box in
@@ -229,6 +291,35 @@ done
 cmp "$work/following/Q2BBB WSJTX.LOG" "$work/plain/Q2BBB WSJTX.LOG" ||
   fail "following, the WSJT-X log differs from the Linux command line's"
 shot 7-following
+
+# Another program holds the Tabulon log open, reading and writing and sharing only reads, while a
+# contact comes: no box waits for a click, the status line tells it, and the contact is written
+# once the file is free.
+wine "$hold" "$(windows_path "$csv")" "$(windows_path "$work")\\release" </dev/null \
+  >"$work/hold.log" 2>&1 &
+hold_pid=$!
+for _ in $(seq 100); do
+  grep -q held "$work/hold.log" && break
+  sleep 0.1
+done
+grep -q held "$work/hold.log" || fail "the Tabulon log could not be held open: $(cat "$work/hold.log")"
+contact 5 >>"$wsjtx_log"
+for _ in $(seq 100); do
+  status_line=$(wine "$box_text" "$following_caption" "$status_control" | tr -d '\r')
+  [[ "$status_line" == "Cannot write Tabulon_local_log Q2BBB.csv: "*"; trying again" ]] && break
+  sleep 0.2
+done
+shot 8-held-open
+[[ "$status_line" == "Cannot write Tabulon_local_log Q2BBB.csv: "*"; trying again" ]] ||
+  fail "held open, the status line says \"$status_line\""
+wine "$box_text" "$application_title" >/dev/null 2>&1 && fail "a box came up while following"
+touch "$work/release"
+wait "$hold_pid" || true
+hold_pid=""
+same_as_plain "contact 5, once the Tabulon log was free"
+status_line=$(wine "$box_text" "$following_caption" "$status_control" | tr -d '\r')
+[[ "$status_line" == "Following wsjtx_log.adi: 20,005 contacts, the last Q9Z005 at 12:00; the logs were written at "*" with 1 contact held back" ]] ||
+  fail "once the Tabulon log was free, the status line says \"$status_line\""
 touch "$done_file"
 wait "$watch_pid" || fail "following 20,000 contacts: $(cat "$work/watch.log")"
 watch_pid=""

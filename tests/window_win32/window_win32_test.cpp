@@ -129,6 +129,7 @@ TEST_F(Win32WindowTest, ShowsTheKnownLayoutWithTheSystemsControls) {
        L"This contains the WSJTX Log file name plus folder information"},
       {form->Label1, L"Static", Bounds{29, 44, 48, 13}, L"Output file", L""},
       {form->Label2, L"Static", Bounds{24, 104, 52, 13}, L"Processing", L""},
+      {form->Status1, L"Edit", Bounds{24, 80, 465, 21}, L"", L""},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(::testing::PrintToString(std::wstring(c.text) + c.hint));
@@ -158,17 +159,19 @@ TEST_F(Win32WindowTest, ShowsTheKnownLayoutWithTheSystemsControls) {
 TEST_F(Win32WindowTest, TabsThroughTheControlsInTheKnownOrderWithEdit2DrawnOverEdit1) {
   auto order = [&] {
     std::vector<HWND> seen;
-    for (HWND control = form->Button1; seen.size() < 7;
+    for (HWND control = form->Button1; seen.size() < 8;
          control = GetNextDlgTabItem(form->Handle, control, FALSE)) {
       seen.push_back(control);
     }
     return seen;
   };
-  EXPECT_EQ(order(), (std::vector<HWND>{form->Button1, form->Memo1, form->Edit1, form->Button2,
-                                        form->CheckBox1, form->Button1, form->Memo1}));
+  EXPECT_EQ(order(),
+            (std::vector<HWND>{form->Button1, form->Memo1, form->Edit1, form->Button2,
+                               form->CheckBox1, form->Status1, form->Button1, form->Memo1}));
   form->ShowWsjtxPath();
-  EXPECT_EQ(order(), (std::vector<HWND>{form->Button1, form->Memo1, form->Edit1, form->Button2,
-                                        form->CheckBox1, form->Edit2, form->Button1}));
+  EXPECT_EQ(order(),
+            (std::vector<HWND>{form->Button1, form->Memo1, form->Edit1, form->Button2,
+                               form->CheckBox1, form->Edit2, form->Status1, form->Button1}));
   // Edit1 gives up its lower five rows, where Edit2 lies over it.
   RECT visible{};
   ASSERT_NE(GetWindowRgnBox(form->Edit1, &visible), ERROR);
@@ -356,6 +359,48 @@ TEST_F(Win32WindowTest, ExitClosesTheWindowWithoutWriting) {
   SendMessageW(form->Button2, BM_CLICK, 0, 0);
   EXPECT_FALSE(IsWindow(form->Handle));
   EXPECT_EQ(workFolder.FileNames(), std::vector<std::string>{});
+}
+
+TEST_F(Win32WindowTest, TheStatusLineSaysWhatTheLogGaveAndEnterOnItOpensTheWholeOfIt) {
+  Activate();
+  Choose(ADIF2TABULON_FIXTURES "/impossible-dates-and-times.adi");
+  const std::wstring line =
+      L"impossible-dates-and-times.adi: 3 contacts kept, 1 already in the log, 0 records skipped "
+      L"for having no date. 6 dates or times that cannot be real; the first: Line 2, QSO_DATE "
+      L"20240231";
+  EXPECT_EQ(TextOf(form->Status1), line);
+  EXPECT_TRUE(HasStyle(form->Status1, ES_READONLY | WS_TABSTOP));
+  const std::wstring whole = form->HintOf(form->Status1);
+  EXPECT_TRUE(whole.starts_with(line + L"\r\n\r\nLine 2 of ")) << whole;
+  EXPECT_TRUE(whole.ends_with(L"TIME_OFF 123 is not a time of day")) << whole;
+  // Wine has no annotation service and names an edit after a label near it instead.
+  if (const auto said = AccessibleNameOf(form->Status1); said && !RunningUnderWine()) {
+    EXPECT_EQ(*said, L"Status");
+  }
+  EXPECT_EQ(errorBox->texts, std::vector<std::u16string>{});
+
+  // Enter, as the dialog keys hand it to the form, on the focused status line.
+  SetFocus(form->Status1);
+  SendMessageW(form->Handle, WM_COMMAND, IDOK, 0);
+  ASSERT_EQ(errorBox->information.size(), 1u);
+  EXPECT_TRUE(errorBox->information[0].ends_with(u"TIME_OFF 123 is not a time of day"));
+}
+
+TEST(Win32WindowStart, ConvertsTheFilesItWasGivenOnceShownMinimizedWithoutTheFocus) {
+  const std::filesystem::path startFolder = std::filesystem::current_path();
+  TemporaryFolder workFolder;
+  std::filesystem::current_path(workFolder.Path());
+  {
+    TForm1 form(std::make_unique<ScriptedOpenDialog>(), std::make_unique<RecordingErrorBox>());
+    form.StartWith({ADIF2TABULON_FIXTURES "/one-record-per-line.adi"}, "C:\\nowhere");
+    form.Show(SW_SHOWMINNOACTIVE);
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    ASSERT_TRUE(form.CurrentRunState());
+    EXPECT_EQ(form.CurrentRunState()->RecordCount(), 1u);
+  }
+  std::filesystem::current_path(startFolder);
+  EXPECT_EQ(workFolder.FileNames(), std::vector<std::string>{"Tabulon_local_log Q2BBB.csv"});
 }
 
 }  // namespace
