@@ -7,7 +7,7 @@
 
 namespace adif2tabulon {
 
-// The markers that end a record, and the header before the first record; found in any case.
+// The markers that end a record and a header; found in any case.
 inline constexpr std::string_view kEndOfRecord = "<EOR>";
 inline constexpr std::string_view kEndOfHeader = "<EOH>";
 

@@ -218,7 +218,6 @@ static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, R
   std::deque<LogPiece> held;
   const Layout layout = FindLayout(input, start, pace.pieceSize, pieces, held);
 
-  bool markerSeen = false;
   // Memory pieces were converted into, for later pieces: fresh memory costs a page fault per page.
   std::vector<RecordChunk> spareRecords;
   auto nextJob = [&]() -> std::optional<PieceJob> {
@@ -230,13 +229,10 @@ static LoadSummary LoadAdiText(std::istream& input, std::string_view fileName, R
       piece = pieces->Next();
     }
     if (!piece) return std::nullopt;
-    PieceJob job{std::move(*piece), !markerSeen, {}};
+    PieceJob job{std::move(*piece), {}};
     if (!spareRecords.empty()) {
       job.records = std::move(spareRecords.back());
       spareRecords.pop_back();
-    }
-    if (layout == Layout::kMarkedRecords && !markerSeen) {
-      markerSeen = FindMarkers(job.piece.Text()).any;
     }
     return job;
   };

@@ -45,9 +45,10 @@ struct LoadSummary {
 // Reads the ADIF log `fileName` into `state`: clears the record box, converts every record, and
 // appends those with a date to the record box and, unless the run holds an equal record already,
 // to `state.ConvertedLines`. The station callsign moves to that of the last record that has one.
-// A file holding an end-of-record marker "<EOR>" (any case) is read record by record: the text
-// before "<EOH>" is the header, each "<EOR>" ends a record, and line ends inside a record read as
-// spaces. A file without one is read one record per line.
+// A file holding an end-of-record marker "<EOR>" (any case) is read record by record: each "<EOR>"
+// ends a record and each "<EOH>" a header, wherever it stands (as in two logs joined into one),
+// the header read as a record is, and line ends inside a record read as spaces. A file without an
+// "<EOR>" is read one record per line.
 // All or nothing: when reading fails, `state` is left as it was (the record box still shows what
 // was converted before the failure). Throws IoError when the file cannot be opened or read, and
 // RecordError for a length that is not an integer.

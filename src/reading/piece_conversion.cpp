@@ -38,11 +38,25 @@ PieceRecords RecordsOfLines(const LogPiece& piece, RecordChunk&& records) {
   return result;
 }
 
+// Where the first end-of-record or end-of-header marker in `line` starts, in one pass; npos when
+// it holds none. Both are as long as each other.
+std::size_t FindMarker(std::string_view line) {
+  static_assert(kEndOfRecord.size() == kEndOfHeader.size());
+  for (std::size_t open = FindNear(line, '<'); open != std::string_view::npos;
+       open = FindNear(line, '<', open + 1)) {
+    const std::string_view candidate = line.substr(open, kEndOfRecord.size());
+    if (EqualsIgnoringCase(candidate, kEndOfRecord) ||
+        EqualsIgnoringCase(candidate, kEndOfHeader)) {
+      return open;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // Gathers the text between markers, which may run over many lines, and converts each record.
 class MarkedPiece {
  public:
-  MarkedPiece(std::string_view text, bool inHeader, RecordChunk&& records)
-      : lines_(text), inHeader_(inHeader) {
+  MarkedPiece(std::string_view text, RecordChunk&& records) : lines_(text) {
     result_.records = std::move(records);
     ReserveFor(text, result_.records);
   }
@@ -67,24 +81,14 @@ class MarkedPiece {
   void ReadLine(std::string_view line) {
     for (;;) {
       if (TakeRecordOnLine(line)) continue;
-      const std::size_t endOfRecord = FindIgnoringCase(line, kEndOfRecord);
-      std::size_t end = endOfRecord;
-      std::size_t markerLength = kEndOfRecord.size();
-      if (inHeader_) {
-        const std::size_t endOfHeader = FindIgnoringCase(line.substr(0, end), kEndOfHeader);
-        if (endOfHeader != std::string_view::npos) {
-          end = endOfHeader;
-          markerLength = kEndOfHeader.size();
-        }
-      }
+      const std::size_t end = FindMarker(line);
       if (end == std::string_view::npos) {
         AddText(line);
         return;
       }
       AddText(line.substr(0, end));
       FinishRecord();
-      inHeader_ = false;
-      line.remove_prefix(end + markerLength);
+      line.remove_prefix(end + kEndOfRecord.size());
     }
   }
 
@@ -93,12 +97,10 @@ class MarkedPiece {
   bool TakeRecordOnLine(std::string_view& line) {
     if (Exact() || recordLine_ != 0 || line.empty()) return false;
     recordLine_ = lines_.LineCount();  // for a record that fails
-    const CsvRecord record(line,
-                           inHeader_ ? RecordEnd::kEndOfRecordOrHeader : RecordEnd::kEndOfRecord);
+    const CsvRecord record(line, RecordEnd::kEndOfRecordOrHeader);
     recordLine_ = 0;
     if (!record.Ended()) return false;
     result_.Add(record, lines_.LineCount());
-    inHeader_ = false;
     line.remove_prefix(record.EndsAt());
     return true;
   }
@@ -145,7 +147,6 @@ class MarkedPiece {
   }
 
   LineSplitter lines_;
-  bool inHeader_;
   PieceRecords result_;
   std::string text_;
   std::string_view view_;
@@ -209,10 +210,9 @@ std::uint32_t PieceRecords::KeyIndexOf(std::string_view band, std::string_view s
 }
 
 PieceRecords ConvertPiece(Layout layout, PieceJob job) {
-  PieceRecords records =
-      layout == Layout::kRecordPerLine
-          ? RecordsOfLines(job.piece, std::move(job.records))
-          : MarkedPiece(job.piece.Text(), job.inHeader, std::move(job.records)).Records();
+  PieceRecords records = layout == Layout::kRecordPerLine
+                             ? RecordsOfLines(job.piece, std::move(job.records))
+                             : MarkedPiece(job.piece.Text(), std::move(job.records)).Records();
   records.piece = std::move(job.piece);
   return records;
 }
@@ -222,10 +222,9 @@ Markers FindMarkers(std::string_view text) {
   LineSplitter lines(text);
   while (auto line = lines.Next()) {
     if (FindIgnoringCase(*line, kEndOfRecord) != std::string_view::npos) {
-      found.endOfRecord = found.any = true;
+      found.endOfRecord = true;
       return found;
     }
-    if (!found.any) found.any = FindIgnoringCase(*line, kEndOfHeader) != std::string_view::npos;
   }
   found.inputEnded = lines.InputEnded();
   return found;

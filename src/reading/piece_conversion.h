@@ -1,8 +1,9 @@
 #pragma once
 
 // One piece of a log converted on its own, without the pieces around it: as lines, one record
-// each, or as text between end-of-record markers, where a record may begin in an earlier piece
-// and end in a later one. What crosses a piece's edges is handed back for the reader to join.
+// each, or as text between end-of-record and end-of-header markers, where a record may begin in an
+// earlier piece and end in a later one. What crosses a piece's edges is handed back for the reader
+// to join.
 
 #include <algorithm>
 #include <array>
@@ -95,22 +96,20 @@ struct PieceRecords {
   std::uint32_t lastKeyIndex_ = 0;
 };
 
-// A piece and what converting it needs to know of the pieces before it.
+// A piece and the memory to convert it into.
 struct PieceJob {
   LogPiece piece;
-  bool inHeader;        // no marker stood before the piece
-  RecordChunk records;  // empty, to convert into: memory an earlier piece used, where there is some
+  RecordChunk records;  // empty: memory an earlier piece used, where there is some
 };
 
 PieceRecords ConvertPiece(Layout layout, PieceJob job);
 
 struct Markers {
   bool endOfRecord = false;
-  bool any = false;  // an end-of-record or end-of-header marker
   bool inputEnded = false;
 };
 
-// The markers in a piece's lines, up to the first end-of-record marker.
+// Whether a piece's lines hold an end-of-record marker, and whether its input ended before one.
 Markers FindMarkers(std::string_view text);
 
 }  // namespace adif2tabulon

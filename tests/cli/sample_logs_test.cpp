@@ -54,11 +54,20 @@ class SampleLogs : public ::testing::Test {
   }
 
   // Converts one sample with the WSJT-X option and returns the folder holding the logs.
-  void Convert(const std::string& sample) {
+  void Convert(const std::string& sample) { ConvertLog((kSamples / sample).string()); }
+
+  void ConvertLog(const std::string& path) {
     const auto result = RunProcess(
-        ADIF2TABULON_CLI,
-        {"--wsjtx", "--output-dir", out.Path().string(), (kSamples / sample).string()}, out.Path());
+        ADIF2TABULON_CLI, {"--wsjtx", "--output-dir", out.Path().string(), path}, out.Path());
     ASSERT_EQ(result.exitCode, 0) << result.err;
+  }
+
+  // The records of the CSV log named by `callsign`, the output folder emptied for the next log.
+  std::vector<std::string> TakeCsvLog(const std::string& callsign) {
+    auto records = CrLfLines(ReadBytes(out.Path() / ("Tabulon_local_log " + callsign + ".csv")));
+    std::filesystem::remove_all(out.Path());
+    std::filesystem::create_directory(out.Path());
+    return records;
   }
 
   TemporaryFolder out;
@@ -115,6 +124,21 @@ TEST_F(SampleLogs, EveryProgramsLogConvertsEveryContact) {
     std::filesystem::remove_all(out.Path());
     std::filesystem::create_directory(out.Path());
   }
+}
+
+// One log appended to another: the second's header ends the report the first ends with, and
+// never joins a contact, so the two read as each alone.
+TEST_F(SampleLogs, TwoLogsJoinedGiveTheContactsOfEach) {
+  Convert("adif316_test_qsos.adi");
+  std::vector<std::string> expected = TakeCsvLog("G8ILP");
+  Convert("qle.adi");
+  const std::vector<std::string> second = TakeCsvLog("M0LEP");
+  expected.insert(expected.end(), second.begin(), second.end());
+
+  TemporaryFolder joined;
+  ConvertLog(joined.Write("joined.adi", ReadBytes(kSamples / "adif316_test_qsos.adi") +
+                                            ReadBytes(kSamples / "qle.adi")));
+  EXPECT_EQ(TakeCsvLog("M0LEP"), expected);
 }
 
 // WSJT-X keeps its own wsjtx.log beside its ADIF log; our WSJT-X log of the same contacts must

@@ -82,9 +82,12 @@ TEST(LoadAdifStream, ReadsRecordsBetweenEndOfRecordMarkers) {
        "x<EOR>\n<QSO_DATE:8>20240102 <COMMENT:20>cut at<eor><CALL:5>Q1AAA "
        "<QSO_DATE:8>20240103<EOR>",
        {"2024-01-02,,,,,,,,,,,cut at,,,,,", "2024-01-03,,,,Q1AAA,,,,,,,,,,,,"}},
-      {"an end-of-header marker after the first record is plain text",
+      {"a later header is read as the first is: dated, it is kept like any dated text",
        Record("Q1AAA") + "<EOR>" + Record("Q1BBB") + "<EOH><EOR>",
        {Csv("Q1AAA"), Csv("Q1BBB")}},
+      {"an end-of-header marker after the first record ends a header, not part of a contact",
+       "<QSO_DATE:8>20240101<EOR><QSO_DATE:8>20240101<EOH><CALL:5>Q1AAA<EOR>",
+       {"2024-01-01,,,,,,,,,,,,,,,,"}},
   };
   for (const auto& c : cases) {
     Loaded loaded;
@@ -272,6 +275,9 @@ TEST(LoadAdifStream, ReadingInPiecesChangesNothing) {
       {"end of header on a later line, records and text after the last marker",
        "header\nmore header\n<eoh>\n" + Record("Q1AAA") + "<eor>" + Record("Q1BBB") + "<EoR>  \n" +
            Record("Q1CCC")},
+      {"two exports joined, the second's header after text that ends no record",
+       "<EOH>\n" + manyLines + "<EOR>\nremark\nsecond export <PROGRAMID:3>XYZ\n<eoh>\n" +
+           Record("Q1YYY") + "<EOR>\n" + manyLines + "<EOR>"},
       {"end of header far from the first end of record",
        "<QSO_DATE:8>20240101 <EOH>\n" + manyLines + "<EOH>" + Record("Q1YYY") + "<EOR>\n" +
            Record("Q1ZZZ") + "<EOH><EOR>"},
