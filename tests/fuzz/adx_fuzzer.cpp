@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fuzz/log_properties.h"
 #include "reading/log_text.h"
@@ -63,6 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(!whole.records.empty() && whole.records.front() == AsLines(before)[0],
           "earlier records stay first");
-  CheckKeptRecords(std::vector<std::string>(std::next(whole.records.begin()), whole.records.end()));
+  const std::vector<std::string> earlier = AsLines(before);
+  const std::vector<std::string> kept(std::next(whole.records.begin(), earlier.size()),
+                                      whole.records.end());
+  CheckKeptRecords(kept);
+  model::RequireContactsKeptOnce(bytes, earlier, whole.shown, kept, before.StationCallsign,
+                                 whole.callsign);
   return 0;
 }

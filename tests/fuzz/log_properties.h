@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 
 #include "conversion/errors.h"
 #include "conversion/text.h"
+#include "fuzz/log_model.h"
 #include "fuzz/properties.h"
 #include "reading/adif_reader.h"
 #include "reading/log_text.h"
@@ -117,14 +117,12 @@ inline bool CheckReading(const RunState& before, const RunState& state, const Re
             "a failed conversion leaves the run state as it was");
     return false;
   }
-  const std::vector<std::string> kept(std::next(outcome.records.begin()), outcome.records.end());
+  const std::vector<std::string> earlier = AsLines(before);
+  const std::vector<std::string> kept(std::next(outcome.records.begin(), earlier.size()),
+                                      outcome.records.end());
   CheckKeptRecords(kept);
-  std::vector<std::string> firstOfEach;
-  std::set<std::string> seen = {outcome.records.front()};
-  for (const std::string& shown : recorder.records) {
-    if (seen.insert(shown).second) firstOfEach.push_back(shown);
-  }
-  Require(kept == firstOfEach, "the run keeps each record the box shows, once");
+  model::RequireContactsKeptOnce(bytes, earlier, recorder.records, kept, before.StationCallsign,
+                                 state.StationCallsign);
   return true;
 }
 
