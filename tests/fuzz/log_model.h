@@ -57,20 +57,38 @@ inline std::vector<std::string_view> Lines(std::string_view text) {
 
 constexpr std::size_t kMarkerLength = 5;  // "<EOR>" and "<EOH>" alike
 
-// Where the first "<EOR>" or "<EOH>", in any case, starts in `line`; npos for none.
-inline std::size_t FirstMarker(std::string_view line) {
-  const std::string upper = Upper(line);
-  return std::min(upper.find("<EOR>"), upper.find("<EOH>"));
-}
+// Where each "<EOR>" and "<EOH>" starts in a line in upper case, in order, each looked for once.
+class Markers {
+ public:
+  explicit Markers(const std::string& upper)
+      : upper_(upper), endOfRecord_(upper.find("<EOR>")), endOfHeader_(upper.find("<EOH>")) {}
+
+  // The next marker's start; npos once there is none.
+  std::size_t Next() {
+    const std::size_t marker = std::min(endOfRecord_, endOfHeader_);
+    if (marker == std::string::npos) return marker;
+    const std::size_t after = marker + kMarkerLength;
+    if (endOfRecord_ == marker) endOfRecord_ = upper_.find("<EOR>", after);
+    if (endOfHeader_ == marker) endOfHeader_ = upper_.find("<EOH>", after);
+    return marker;
+  }
+
+ private:
+  const std::string& upper_;
+  std::size_t endOfRecord_;
+  std::size_t endOfHeader_;
+};
 
 // The text of each record of ADI text. Without an "<EOR>" each line that is not empty is one;
 // with one, each "<EOR>" ends a record and each "<EOH>" a header, which is read as a record is,
 // the text after the last marker is one more, and a line end inside a record is a space.
 inline std::vector<std::string> RecordTexts(std::string_view adi) {
   const std::vector<std::string_view> lines = Lines(adi);
-  const bool marked = std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
-    return Upper(line).find("<EOR>") != std::string::npos;
-  });
+  std::vector<std::string> upperLines;
+  for (const std::string_view line : lines) upperLines.push_back(Upper(line));
+  const bool marked =
+      std::any_of(upperLines.begin(), upperLines.end(),
+                  [](const std::string& line) { return line.find("<EOR>") != std::string::npos; });
   std::vector<std::string> records;
   if (!marked) {
     for (const std::string_view line : lines) {
@@ -79,14 +97,16 @@ inline std::vector<std::string> RecordTexts(std::string_view adi) {
     return records;
   }
   std::string open;
-  for (std::string_view line : lines) {
-    for (std::size_t marker = FirstMarker(line); marker != std::string_view::npos;
-         marker = FirstMarker(line)) {
-      records.push_back(open + std::string(line.substr(0, marker)));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::size_t from = 0;
+    Markers markers(upperLines[i]);
+    for (std::size_t marker = markers.Next(); marker != std::string::npos;
+         marker = markers.Next()) {
+      records.push_back(open + std::string(lines[i].substr(from, marker - from)));
       open.clear();
-      line.remove_prefix(marker + kMarkerLength);
+      from = marker + kMarkerLength;
     }
-    open += line;
+    open += lines[i].substr(from);
     open += ' ';
   }
   records.push_back(open);
