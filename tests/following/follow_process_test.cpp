@@ -157,7 +157,10 @@ class Follower {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string Errors() const { return ReadBytes(errorFile_); }
+  // Empty until the follower's process has made the file, which it does once started.
+  std::string Errors() const {
+    return fs::exists(errorFile_) ? ReadBytes(errorFile_) : std::string();
+  }
 
  private:
   fs::path errorFile_;
@@ -165,14 +168,25 @@ class Follower {
 };
 #endif
 
-// Waits until the CSV log has `lines` lines, for at most `limit`.
-bool WaitForLines(const fs::path& csv, std::size_t lines, std::chrono::seconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (LinesIn(csv) != lines) {
+// How long a test waits for what the follower does before it fails: a limit only a follower that
+// never gets there reaches, since a busy machine (other builds, sanitizers, Wine) may keep it
+// waiting for many seconds. Waiting stops as soon as the follower gets there.
+constexpr std::chrono::seconds kPatience(120);
+
+// Waits until `reached` holds, for at most kPatience; false when it never did.
+template <typename Condition>
+bool WaitUntil(Condition reached) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (!reached()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(100ms);
   }
   return true;
+}
+
+// Waits until the CSV log has `lines` lines.
+bool WaitForLines(const fs::path& csv, std::size_t lines) {
+  return WaitUntil([&] { return LinesIn(csv) == lines; });
 }
 
 void ExpectNoTemporaryFile(const fs::path& folder) {
@@ -195,7 +209,10 @@ TEST(Follow, KeepsUpWithAnotherProcessAppendingAndEndsCleanlyOnCtrlC) {
   fs::create_directory(folder.Path() / "out");
   const fs::path log = folder.Path() / "wsjtx_log.adi";
   Follower follower(folder.Path(), "wsjtx_log.adi");
-  std::this_thread::sleep_for(300ms);
+  // The log appears only once the follower has looked for it and said it waits.
+  ASSERT_TRUE(WaitUntil([&] {
+    return follower.Errors().find("waiting for the file to appear") != std::string::npos;
+  })) << follower.Errors();
   // Appended in pieces that cut records anywhere, for about three seconds.
   std::string bytes = "WSJT-X ADIF Export<eoh>\r\n";
   constexpr int kContacts = 60;
@@ -208,8 +225,7 @@ TEST(Follow, KeepsUpWithAnotherProcessAppendingAndEndsCleanlyOnCtrlC) {
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % 100));
   }
   const fs::path out = folder.Path() / "out";
-  ASSERT_TRUE(WaitForLines(out / "Tabulon_local_log Q2BBB.csv", kContacts, 10s))
-      << follower.Errors();
+  ASSERT_TRUE(WaitForLines(out / "Tabulon_local_log Q2BBB.csv", kContacts)) << follower.Errors();
   ConvertPlainly(log, folder.Path() / "plain");
   for (const char* name : {"Tabulon_local_log Q2BBB.csv", "Q2BBB WSJTX.LOG"}) {
     EXPECT_EQ(ReadBytes(out / name), ReadBytes(folder.Path() / "plain" / name)) << name;
@@ -302,9 +318,9 @@ TEST(Follow, WithoutAFileFollowsWsjtxOwnLog) {
   Follower follower(folder.Path(), "");
   SetVariable(variable, kept);
   const fs::path csv = folder.Path() / "out" / "Tabulon_local_log Q2BBB.csv";
-  ASSERT_TRUE(WaitForLines(csv, 1, 10s)) << follower.Errors();
+  ASSERT_TRUE(WaitForLines(csv, 1)) << follower.Errors();
   Append(log, Contact(2));
-  ASSERT_TRUE(WaitForLines(csv, 2, 10s)) << follower.Errors();
+  ASSERT_TRUE(WaitForLines(csv, 2)) << follower.Errors();
 }
 
 }  // namespace
