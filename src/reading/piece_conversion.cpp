@@ -190,8 +190,11 @@ std::uint32_t PieceRecords::KeyIndexOf(std::string_view band, std::string_view s
   // The band's size first, so that no band and submode read as another pair.
   const std::size_t bandSize = band.size();
   const std::size_t keySize = sizeof bandSize + band.size() + submode.size();
-  // Most contacts share the band and submode of the one before.
+  // Most contacts share the band and submode of the one before. The band's size is compared
+  // too: band "USB" without a submode is not submode "USB" without a band.
   if (lastKeyIndex_ != 0 && writtenKey_.size() == keySize &&
+      writtenKey_.compare(0, sizeof bandSize, reinterpret_cast<const char*>(&bandSize),
+                          sizeof bandSize) == 0 &&
       writtenKey_.compare(sizeof bandSize, band.size(), band) == 0 &&
       writtenKey_.compare(sizeof bandSize + band.size(), submode.size(), submode) == 0) {
     return lastKeyIndex_;

@@ -156,6 +156,7 @@ TEST(LoadAdifStream, BandAndSubmodeTellContactsOfEqualColumnsApart) {
       {"the submode in another case", "<BAND:3>20m <SUBMODE:3>usb", "<SUBMODE:3>USB <BAND:3>20M",
        1},
       {"a band against none", "<BAND:3>40m", "", 2},
+      {"a band that is the other's submode", "<BAND:3>USB", "<SUBMODE:3>USB", 2},
       {"no band in either", "", "", 1},
       {"one band, two submodes", "<BAND:3>40m <SUBMODE:3>USB", "<BAND:3>40m", 2},
       {"a re-export with the QSL status changed", "<BAND:3>40m <QSL_RCVD:1>N",
