@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -162,6 +163,9 @@ inline bool OpensWithAsciiText(std::string_view text) {
          std::all_of(first.begin(), first.end(), [](char byte) { return byte > 0; });
 }
 
+// The characters Expat reads as letters in UTF-16 but not in UTF-8, as UTF-8.
+inline constexpr const char* kExpatsLatin1Letters[] = {"\xC2\xAA", "\xC2\xB5", "\xC2\xBA"};
+
 // A UTF-8 log saved as UTF-16 (the byte order and the mark picked from its size, so that a run
 // tries all four) reads as the log itself does: the same records, callsign and error.
 inline void RequireUtf16FormReadsAlike(const RunState& before, const std::string& bytes,
@@ -177,6 +181,14 @@ inline void RequireUtf16FormReadsAlike(const RunState& before, const std::string
   // a UTF-8 mark would stand before its "<?xml" as a character of its own.
   if (form == LogForm::kAdx &&
       (bytes.find("encoding") != std::string::npos || bytes.starts_with("\xEF\xBB\xBF"))) {
+    return;
+  }
+  // Expat takes U+00AA, U+00B5 and U+00BA for letters of a name in UTF-16, which it reads below
+  // U+0100 as Latin-1, but not in UTF-8: an element named with one is well formed in one form and
+  // not in the other.
+  if (form == LogForm::kAdx &&
+      std::any_of(std::begin(kExpatsLatin1Letters), std::end(kExpatsLatin1Letters),
+                  [&](const char* letter) { return bytes.find(letter) != std::string::npos; })) {
     return;
   }
   if (!marked && !OpensWithAsciiText(bytes)) return;  // then the bytes are ADI as they stand
