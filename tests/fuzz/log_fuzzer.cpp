@@ -61,13 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A callsign may be too long for a file name; that must still be reported in our words.
     Require(IsOwnMessage(error.DisplayText(), "log.adi"), "a writing error is the program's own");
   }
-  std::size_t left = 0;
+  // A callsign may itself hold ".tmp-": the logs are told by the paths the conversion showed.
+  const auto isLog = [&](const fs::path& file) {
+    return (!recorder.csvPath.empty() &&
+            file.filename() == fs::path(recorder.csvPath).filename()) ||
+           (!recorder.wsjtxPath.empty() &&
+            file.filename() == fs::path(recorder.wsjtxPath).filename());
+  };
   for (const auto& entry : fs::directory_iterator(Folder() / "out")) {
-    Require(entry.path().filename().string().find(".tmp-") == std::string::npos,
-            "no temporary file is left behind");
+    Require(isLog(entry.path()), "no file but the two logs is left behind");
     fs::remove(entry.path());
-    ++left;
   }
-  Require(left <= 2, "at most the two logs are written");
   return 0;
 }
