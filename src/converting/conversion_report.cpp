@@ -56,8 +56,7 @@ std::string DoubtsInBrief(const LoadSummary& summary) {
 std::string NewContactsWritten(std::string_view name, std::size_t count, std::size_t heldBack) {
   std::string text = std::string(name) + ": " + Counted(count, "new contact");
   if (heldBack != 0) {
-    text +=
-        ", " + std::to_string(heldBack) + " of them" + " held back until the logs could be written";
+    text += ", " + std::to_string(heldBack) + " of them held back until the logs could be written";
   }
   return text;
 }

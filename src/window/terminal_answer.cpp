@@ -3,8 +3,10 @@
 #include "reading/expat_version.h"
 
 namespace adif2tabulon {
+namespace {
 
-const char kWindowUsage[] =
+// The usage, for --help.
+constexpr char kWindowUsage[] =
     "Usage: adif2tabulon [LOG...]\n"
     "       adif2tabulon --follow [LOG...]\n"
     "Opens the window; each LOG given is converted as if it had been dropped on it.\n"
@@ -13,6 +15,8 @@ const char kWindowUsage[] =
     "  --help     shows this text\n"
     "  --version  shows the program's version\n"
     "adif2tabulon-cli converts and follows logs in the same way without a window.\n";
+
+}  // namespace
 
 std::optional<std::string> TerminalAnswer(const std::vector<std::string>& arguments,
                                           std::string_view version) {

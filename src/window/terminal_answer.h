@@ -10,9 +10,6 @@
 
 namespace adif2tabulon {
 
-// The usage, for --help.
-extern const char kWindowUsage[];
-
 // The text to print for `arguments` (those after the program's name) when they ask for the usage
 // or the version, which `version` names; nullopt when the window is to open.
 std::optional<std::string> TerminalAnswer(const std::vector<std::string>& arguments,
