@@ -4,9 +4,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -14,7 +12,6 @@
 #include "files/utf16_windows.h"
 #include "window/display_text.h"
 #include "window/form_layout.h"
-#include "window/form_scale.h"
 #include "window_win32/accessible_name.h"
 #include "window_win32/control_kinds.h"
 #include "window_win32/dialogs.h"
@@ -24,22 +21,11 @@ namespace adif2tabulon {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm1";
-constexpr DWORD kFormStyle =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr int kFontHeight = -11;  // "MS Sans Serif" 8 point at 96 dots per inch
 
 // Posted once the window is first shown: converts the files the program was given.
 constexpr UINT kConvertStartFiles = WM_APP + 1;
 // The timer that looks at the followed logs.
 constexpr UINT_PTR kFollowTimer = 1;
-
-// Each control's identifier, as its WM_COMMAND messages carry it.
-int IdOf(layout::Name name) { return 101 + static_cast<int>(name); }
-
-// Each control's handle in the form, by name.
-constexpr std::array<HWND TForm1::*, layout::kControls.size()> kHandles{
-    &TForm1::Button1, &TForm1::Memo1,  &TForm1::Edit1,  &TForm1::Button2, &TForm1::CheckBox1,
-    &TForm1::Edit2,   &TForm1::Label1, &TForm1::Label2, &TForm1::Status1};
 
 bool IsUserInput(UINT message) {
   return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
@@ -60,23 +46,6 @@ void RegisterFormClass() {
   formClass.hIcon = LoadIconW(ThisModule(), MAKEINTRESOURCEW(1));
   formClass.lpszClassName = kFormClass;
   if (RegisterClassExW(&formClass) == 0) ThrowLastError("The window class could not be registered");
-}
-
-// A multi-line edit asks for every key, Tab included; the form's memo lets Tab move the focus,
-// as on any Windows form, and keeps Enter for new lines.
-LRESULT CALLBACK MemoLetsTabPass(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                 DWORD_PTR) {
-  LRESULT result = DefSubclassProc(memo, message, wParam, lParam);
-  if (message == WM_GETDLGCODE) {
-    // Tab into the box leaves the caret where it was, at the start after a conversion, as a
-    // memo does, instead of selecting every record and scrolling to the end of the last.
-    result &= ~DLGC_HASSETSEL;
-    const auto* key = reinterpret_cast<const MSG*>(lParam);
-    if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB) {
-      result &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
-    }
-  }
-  return result;
 }
 
 }  // namespace
@@ -101,125 +70,6 @@ TForm1::TForm1(std::unique_ptr<OpenDialog> openDialog, std::unique_ptr<ErrorBox>
 TForm1::~TForm1() {
   if (IsWindow(Handle)) DestroyWindow(Handle);
   if (font_ != nullptr) DeleteObject(font_);
-}
-
-void TForm1::CreateControls() {
-  hints_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                           WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr, ThisModule(), nullptr);
-  if (hints_ == nullptr) ThrowLastError("The tooltips could not be created");
-  // Made in the table's order, which is the window order the dialog keys tab through.
-  for (const layout::Control& design : layout::kControls) {
-    const WindowsControl kind = ControlOf(design.kind);
-    HWND control = CreateWindowExW(
-        kind.extendedStyle, kind.className, AsWide(design.caption).c_str(),
-        kind.style | (design.shownAtStart ? WS_VISIBLE : 0), 0, 0, 0, 0, Handle,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(design.name))), ThisModule(), nullptr);
-    if (control == nullptr) ThrowLastError("A control could not be created");
-    HandleOf(design.name) = control;
-    if (!design.hint.empty()) AddHint(control, AsWide(design.hint));
-  }
-  // Without a limit: the default stops the record box at 32K characters and hides records.
-  SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
-  SetWindowSubclass(Memo1, MemoLetsTabPass, 0, 0);
-  NameForScreenReaders(Edit2, AsWide(layout::kEdit2AccessibleName));
-  NameForScreenReaders(Status1, AsWide(layout::kStatusAccessibleName));
-  MakeLiveRegion(Status1);
-  // The status line's tooltip holds its whole text, a line to each doubtful date.
-  AddHint(Status1, L"");
-  SendMessageW(hints_, TTM_SETMAXTIPWIDTH, 0, 640);
-}
-
-void TForm1::AddHint(HWND control, const std::wstring& hint) {
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = Handle;
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.lpszText = const_cast<wchar_t*>(hint.c_str());  // the tooltip keeps a copy
-  if (!SendMessageW(hints_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
-    ThrowLastError("A hint could not be added");
-  }
-}
-
-std::wstring TForm1::HintOf(HWND control) const {
-  std::array<wchar_t, 4096> text{};
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = Handle;
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.lpszText = text.data();
-  SendMessageW(hints_, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
-  return text.data();
-}
-
-HWND& TForm1::HandleOf(layout::Name name) {
-  return this->*kHandles[static_cast<std::size_t>(name)];
-}
-
-void TForm1::ScaleTo(UINT dpi) {
-  dpi_ = dpi;
-  const Scale scale = DpiScale(static_cast<int>(dpi));
-  HFONT font = CreateFontW(Scaled(kFontHeight, scale), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
-  if (font == nullptr) ThrowLastError("The font could not be made");
-  const Measure measure(Handle, font);
-  for (std::size_t i = 0; i < layout::kControls.size(); ++i) {
-    const layout::Control& design = layout::kControls[i];
-    HWND control = HandleOf(design.name);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    Rect at = Scaled(DesignPlace(design), scale);
-    if (!design.caption.empty()) {
-      // A label comes just before the box it names and must not run under it.
-      const int rightLimit = design.kind == layout::Kind::Label
-                                 ? Scaled(DesignPlace(layout::kControls[i + 1]), scale).left - 1
-                                 : std::numeric_limits<int>::max() / 2;
-      const Size text = measure.Extent(design.caption);
-      const Size chrome = ChromeOf(design.kind, dpi);
-      at = GrownToCaption(at, Size{text.width + chrome.width, text.height + chrome.height},
-                          rightLimit);
-    }
-    if (!MoveWindow(control, at.left, at.top, at.width, at.height, TRUE)) {
-      ThrowLastError("A control could not be placed");
-    }
-  }
-  if (font_ != nullptr) DeleteObject(font_);
-  font_ = font;
-  const Size client = Scaled(Size{layout::kClientWidth, layout::kClientHeight}, scale);
-  RECT outer{0, 0, client.width, client.height};
-  AdjustWindowRectExForDpi(&outer, kFormStyle, FALSE, 0, dpi);
-  SetWindowPos(Handle, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (IsWindowVisible(HandleOf(layout::kDrawnOver))) ClipEdit1UnderEdit2();
-}
-
-void TForm1::KeepOnScreen(POINT wanted) {
-  RECT frame{};
-  if (!GetWindowRect(Handle, &frame)) ThrowLastError("The window's place could not be read");
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  if (!GetMonitorInfoW(MonitorFromPoint(wanted, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-    ThrowLastError("The screen's size could not be read");
-  }
-  const RECT& work = monitor.rcWork;
-  const Point at = OnScreenPosition(
-      Point{wanted.x, wanted.y}, Size{frame.right - frame.left, frame.bottom - frame.top},
-      Rect{work.left, work.top, work.right - work.left, work.bottom - work.top});
-  SetWindowPos(Handle, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TForm1::ClipEdit1UnderEdit2() {
-  // The tab order is the controls' order from the top, which would draw Edit1 over Edit2; Edit1
-  // gives up the rows Edit2 covers instead.
-  RECT edit1{};
-  RECT edit2{};
-  GetWindowRect(Edit1, &edit1);
-  GetWindowRect(Edit2, &edit2);
-  HRGN visible = CreateRectRgn(0, 0, edit1.right - edit1.left, edit2.top - edit1.top);
-  if (visible == nullptr || SetWindowRgn(Edit1, visible, TRUE) == 0) {
-    ThrowLastError("The path boxes could not be drawn");
-  }
 }
 
 void TForm1::StartWith(const std::vector<std::string>& arguments,

@@ -88,6 +88,10 @@ class TForm1 : public WindowControls {
   void RestoreCursor() override;
 
  private:
+  static constexpr DWORD kFormStyle =
+      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  static constexpr int kFontHeight = -11;  // "MS Sans Serif" 8 point at 96 dots per inch
+
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
                                      LPARAM lParam) noexcept;
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -35,6 +35,8 @@ WindowsControl ControlOf(layout::Kind kind) {
   throw std::logic_error("A control of no known kind");
 }
 
+int IdOf(layout::Name name) { return 101 + static_cast<int>(name); }
+
 Rect DesignPlace(const layout::Control& design) {
   return {design.left, design.top, design.width, design.height};
 }

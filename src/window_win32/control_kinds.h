@@ -20,6 +20,9 @@ struct WindowsControl {
 
 WindowsControl ControlOf(layout::Kind kind);
 
+// Each control's identifier, as its WM_COMMAND messages carry it.
+int IdOf(layout::Name name);
+
 Rect DesignPlace(const layout::Control& design);
 
 // What a control's frame or check mark takes from the room for its caption.
