@@ -64,11 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(!whole.records.empty() && whole.records.front() == AsLines(before)[0],
           "earlier records stay first");
-  const std::vector<std::string> earlier = AsLines(before);
-  const std::vector<std::string> kept(std::next(whole.records.begin(), earlier.size()),
-                                      whole.records.end());
-  CheckKeptRecords(kept);
-  model::RequireContactsKeptOnce(bytes, earlier, whole.shown, kept, before.StationCallsign,
-                                 whole.callsign);
+  CheckAddedRecords(before, whole, bytes);
   return 0;
 }

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Error& failure) {
     error = failure.DisplayText();
   }
-  if (!CheckReading(before, state, recorder, OutcomeOf(state, recorder, error), bytes, true)) {
+  if (!CheckReading(before, state, OutcomeOf(state, recorder, error), bytes, true)) {
     return 0;
   }
 

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Handing small pieces to other threads would cost more than all the rest; the disk log fuzzer
   // and the reader's tests under ThreadSanitizer take the threads' share.
   RequireUtf16FormReadsAlike(before, bytes, outcome);
-  if (!CheckReading(before, state, recorder, outcome, bytes, false)) return 0;
+  if (!CheckReading(before, state, outcome, bytes, false)) return 0;
 
   const std::string callsign = FileNameSafe(state.StationCallsign);
   Require(callsign.size() == state.StationCallsign.size() &&

@@ -106,9 +106,21 @@ inline Outcome LoadInPieces(const RunState& start, const std::string& bytes, boo
   return Load(bytes, state, recorder, {1 + bytes.size() / (1 + bytes.size() % 48), onEveryCore});
 }
 
+// Checks the records a read that did not fail added after those of the run before it: each well
+// formed, each contact kept once.
+inline void CheckAddedRecords(const RunState& before, const Outcome& outcome,
+                              const std::string& bytes) {
+  const std::vector<std::string> earlier = AsLines(before);
+  const std::vector<std::string> kept(std::next(outcome.records.begin(), earlier.size()),
+                                      outcome.records.end());
+  CheckKeptRecords(kept);
+  model::RequireContactsKeptOnce(bytes, earlier, outcome.shown, kept, before.StationCallsign,
+                                 outcome.callsign);
+}
+
 // Checks what reading gave; true when there are records to write.
-inline bool CheckReading(const RunState& before, const RunState& state, const Recorder& recorder,
-                         const Outcome& outcome, const std::string& bytes, bool onEveryCore) {
+inline bool CheckReading(const RunState& before, const RunState& state, const Outcome& outcome,
+                         const std::string& bytes, bool onEveryCore) {
   Require(LoadInPieces(before, bytes, onEveryCore) == outcome,
           "reading in pieces gives what one piece gives");
   if (!outcome.error.empty()) {
@@ -118,12 +130,7 @@ inline bool CheckReading(const RunState& before, const RunState& state, const Re
             "a failed conversion leaves the run state as it was");
     return false;
   }
-  const std::vector<std::string> earlier = AsLines(before);
-  const std::vector<std::string> kept(std::next(outcome.records.begin(), earlier.size()),
-                                      outcome.records.end());
-  CheckKeptRecords(kept);
-  model::RequireContactsKeptOnce(bytes, earlier, recorder.records, kept, before.StationCallsign,
-                                 state.StationCallsign);
+  CheckAddedRecords(before, outcome, bytes);
   return true;
 }
 
