@@ -33,8 +33,6 @@ bool IsUserInput(UINT message) {
          (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
 
-HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
-
 void RegisterFormClass() {
   WNDCLASSEXW formClass{};
   formClass.cbSize = sizeof formClass;

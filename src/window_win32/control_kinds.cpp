@@ -35,6 +35,8 @@ WindowsControl ControlOf(layout::Kind kind) {
   throw std::logic_error("A control of no known kind");
 }
 
+HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
+
 int IdOf(layout::Name name) { return 101 + static_cast<int>(name); }
 
 Rect DesignPlace(const layout::Control& design) {

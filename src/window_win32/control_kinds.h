@@ -20,6 +20,9 @@ struct WindowsControl {
 
 WindowsControl ControlOf(layout::Kind kind);
 
+// The program's own module, which the form and its controls are made in.
+HINSTANCE ThisModule();
+
 // Each control's identifier, as its WM_COMMAND messages carry it.
 int IdOf(layout::Name name);
 

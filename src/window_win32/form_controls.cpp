@@ -41,10 +41,9 @@ LRESULT CALLBACK MemoLetsTabPass(HWND memo, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 void TForm1::CreateControls() {
-  const HINSTANCE module = GetModuleHandleW(nullptr);
   hints_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr, module, nullptr);
+                           CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr, ThisModule(), nullptr);
   if (hints_ == nullptr) ThrowLastError("The tooltips could not be created");
   // Made in the table's order, which is the window order the dialog keys tab through.
   for (const layout::Control& design : layout::kControls) {
@@ -52,7 +51,7 @@ void TForm1::CreateControls() {
     HWND control = CreateWindowExW(
         kind.extendedStyle, kind.className, AsWide(design.caption).c_str(),
         kind.style | (design.shownAtStart ? WS_VISIBLE : 0), 0, 0, 0, 0, Handle,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(design.name))), module, nullptr);
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(design.name))), ThisModule(), nullptr);
     if (control == nullptr) ThrowLastError("A control could not be created");
     HandleOf(design.name) = control;
     if (!design.hint.empty()) AddHint(control, AsWide(design.hint));
