@@ -22,7 +22,6 @@ using namespace adif2tabulon;
 class RememberedPaths : public LogPaths {
  public:
   void SetCsvPath(const std::string&) override {}
-  void ShowWsjtxPath() override {}
   void SetWsjtxPath(const std::string&) override {}
 };
 

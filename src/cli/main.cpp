@@ -1,6 +1,5 @@
 // adif2tabulon-cli: converts ADIF logs as the window does, for scripts and batch use.
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -17,14 +16,15 @@
 #include "cli/options.h"
 #include "cli/program_start.h"
 #include "cli/stop_request.h"
-#include "conversion/errors.h"
-#include "converting/conversion_report.h"
 #include "converting/log_conversion.h"
 #include "files/files.h"
 #include "files/io_error.h"
+#include "following/follow_words.h"
+#include "following/followed_logs.h"
 #include "following/log_follower.h"
 #include "following/wsjtx_log.h"
 #include "reading/expat_version.h"
+#include "record/errors.h"
 #include "state/run_state.h"
 #include "writing/held_logs.h"
 #include "writing/streamed_logs.h"
@@ -36,10 +36,6 @@ using namespace adif2tabulon::cli;
 
 constexpr std::string_view kVersion = ADIF2TABULON_VERSION;  // the project's, from the build
 constexpr std::string_view kStandardInputName = "standard input";
-
-std::string DisplayName(std::string_view argument) {
-  return std::string(argument == kStandardInputArgument ? kStandardInputName : argument);
-}
 
 // Standard input, whole: a long log without end-of-record markers is read a second time from its
 // start, and a pipe cannot be read twice.
@@ -56,20 +52,8 @@ std::string ReadStandardInput() {
   return bytes;
 }
 
-// What `conversion` of `files` failed with, naming the file or the log it concerns.
-std::string FailureText(const std::exception& error, const LogConversion& conversion,
-                        std::span<const std::string> files) {
-  const std::string text = ErrorText(error);
-  if (!conversion.Saving()) {
-    const std::size_t failed = std::min(conversion.LogsRead(), files.size() - 1);
-    return DisplayName(files[failed]) + ": " + text;
-  }
-  const auto* ioError = dynamic_cast<const IoError*>(&error);
-  return ioError && !ioError->Path().empty() ? AboutLog(ioError->Path(), text) : text;
-}
-
-// Converts `files` into `state` and saves the logs; prints what each file gave, or the failure in
-// the command line's words. Says whether it succeeded.
+// Converts `files` into `state` and saves the logs; prints what each file gave, or the failure
+// naming the file or the log it concerns. Says whether it succeeded.
 bool ConvertFiles(std::span<const std::string> files, bool wsjtx, RunState& state,
                   PrintedPaths& paths) {
   std::vector<LogSource> logs;
@@ -83,32 +67,28 @@ bool ConvertFiles(std::span<const std::string> files, bool wsjtx, RunState& stat
   try {
     const ConversionOutcome outcome = conversion.Run(logs, {.wsjtx = wsjtx});
     paths.Print();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      ReportWhatItGave(DisplayName(files[i]), outcome.logs[i]);
+    for (std::size_t i = 0; i < logs.size(); ++i) {
+      ReportWhatItGave(logs[i].Name(), outcome.logs[i]);
     }
     return true;
-  } catch (const RecordError& error) {
-    // It says on which line of which file already.
-    std::cerr << kProgram << ": " << ErrorText(error) << '\n';
-  } catch (const std::exception& error) {
-    // Only the WSJT-X log failed: the CSV log is in place.
-    if (conversion.Saving() && paths.CsvWrittenBeforeFailure()) paths.PrintCsvPath();
-    std::cerr << kProgram << ": " << FailureText(error, conversion, files) << '\n';
+  } catch (const ConversionFailure& failure) {
+    ReportFailure(failure, paths);
   }
   return false;
 }
 
-RunState NewRun(const Options& options, std::unique_ptr<KeptRecords> records) {
-  return options.outputFolder ? RunState::Create(*options.outputFolder, std::move(records))
-                              : RunState::Create(std::move(records));
+// The folder the logs go to: the one named, or the current one.
+std::string OutputFolder(const Options& options) {
+  return options.outputFolder.value_or(files::CurrentFolder());
 }
 
 int Convert(const Options& options) {
   try {
-    RunState state = NewRun(options, nullptr);
+    const std::string folder = OutputFolder(options);
     // The records go into the CSV log as they are kept, and are not held: a failure anywhere
     // throws the log away unfinished, so that the run is still all or nothing.
-    state.ConvertedLines = std::make_unique<StreamedLogs>(state.WorkFolder);
+    RunState state =
+        RunState::Create(folder, std::make_unique<StreamedLogs>(RunState::WorkFolderOf(folder)));
     PrintedPaths paths;
     return ConvertFiles(options.files, options.wsjtx, state, paths) ? 0 : 1;
   } catch (const std::exception& error) {
@@ -126,7 +106,7 @@ int Follow(const Options& options) {
   try {
     files = LogsToFollow(options.files);
     // Saved again after every new contact: the run holds its records.
-    state = NewRun(options, std::make_unique<HeldLogs>());
+    state = RunState::Create(OutputFolder(options), std::make_unique<HeldLogs>());
   } catch (const std::exception& error) {
     std::cerr << kProgram << ": " << ErrorText(error) << '\n';
     return 1;
@@ -134,23 +114,12 @@ int Follow(const Options& options) {
   const std::span<const std::string> earlier(files.data(), files.size() - 1);
   if (!earlier.empty() && !ConvertFiles(earlier, options.wsjtx, state, paths)) return 1;
 
-  const std::string& followed = files.back();
-  LogFollower follower(followed, std::string(files::FileNameOf(followed)), state, paths);
+  const std::vector<std::string> followed{files.back()};
+  FollowedLogs logs(followed, state, paths);
+  const FollowWords words(followed);
   while (!StopRequested()) {
-    const FollowStep step = follower.Look(options.wsjtx);
-    if (step.waitingBegan) {
-      std::cerr << kProgram << ": " << followed << ": waiting for the file to appear\n";
-    }
-    if (step.failure) {
-      // A log that cannot be written is named, as a conversion names it.
-      const bool aboutLog = step.failedWriting && paths.CsvPath();
-      std::cerr << kProgram << ": "
-                << (aboutLog ? AboutLog(*paths.CsvPath(), *step.failure) : *step.failure) << '\n';
-    }
-    if (step.newContacts) {
-      paths.Print();
-      std::cerr << kProgram << ": "
-                << NewContactsWritten(followed, *step.newContacts, step.heldBack) << '\n';
+    for (const FollowNews& news : words.News(logs.Look(options.wsjtx), TimeOfDayNow())) {
+      ReportFollowNews(news, paths);
     }
     WaitUnlessStopped(kFollowInterval);
   }

@@ -5,11 +5,6 @@
 
 namespace adif2tabulon::cli {
 
-std::string AboutLog(const std::string& path, const std::string& text) {
-  if (text.find('"' + path + '"') != std::string::npos) return text;
-  return path + ": " + text;
-}
-
 void ReportWhatItGave(std::string_view name, const LoadSummary& summary) {
   std::cerr << kProgram << ": " << WhatItGave(name, summary) << '\n';
   if (GaveNoContacts(summary)) {
@@ -21,6 +16,17 @@ void ReportWhatItGave(std::string_view name, const LoadSummary& summary) {
   if (const std::string more = MoreDoubts(name, summary); !more.empty()) {
     std::cerr << kProgram << ": warning: " << more << '\n';
   }
+}
+
+void ReportFailure(const ConversionFailure& failure, PrintedPaths& paths) {
+  if (failure.CsvLogWritten()) paths.PrintCsvPath();
+  std::cerr << kProgram << ": " << failure.AboutLog() << '\n';
+}
+
+void ReportFollowNews(const FollowNews& news, PrintedPaths& paths) {
+  if (news.kind == FollowNews::Kind::kNewContacts) paths.Print();
+  if (news.csvLogWritten) paths.PrintCsvPath();
+  std::cerr << kProgram << ": " << news.told << '\n';
 }
 
 }  // namespace adif2tabulon::cli

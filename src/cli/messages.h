@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "converting/conversion_failure.h"
+#include "following/follow_words.h"
 #include "reading/adif_reader.h"
 #include "writing/log_paths.h"
 
@@ -20,13 +22,14 @@ namespace adif2tabulon::cli {
 class PrintedPaths : public LogPaths {
  public:
   void SetCsvPath(const std::string& path) override { csv_ = path; }
-  void ShowWsjtxPath() override {}
   void SetWsjtxPath(const std::string& path) override { wsjtx_ = path; }
 
-  const std::optional<std::string>& CsvPath() const { return csv_; }
-  void PrintCsvPath() const { std::cout << *csv_ << '\n'; }
-  // Whether the CSV log is in place though the conversion failed: only the WSJT-X log failed.
-  bool CsvWrittenBeforeFailure() const { return wsjtx_.has_value(); }
+  // Prints the CSV log's path alone: the WSJT-X log failed.
+  void PrintCsvPath() {
+    std::cout << *csv_ << '\n';
+    std::cout.flush();
+    printed_.emplace(csv_, std::nullopt);
+  }
 
   // Prints the paths unless they are those printed last.
   void Print() {
@@ -43,12 +46,15 @@ class PrintedPaths : public LogPaths {
   std::optional<std::pair<std::optional<std::string>, std::optional<std::string>>> printed_;
 };
 
-// `text` about the log at `path`, led by the path unless the text quotes it already, as the
-// error for a log that cannot be created does.
-std::string AboutLog(const std::string& path, const std::string& text);
-
 // Tells on standard error what the log `name` gave: how many contacts were kept, were in the log
 // already and were skipped, a log that gave none, and dates and times that cannot be real.
 void ReportWhatItGave(std::string_view name, const LoadSummary& summary);
+
+// Tells what a conversion failed with, naming the log it concerns; when only the WSJT-X log
+// failed, the CSV log's path is printed first, as it is in place.
+void ReportFailure(const ConversionFailure& failure, PrintedPaths& paths);
+
+// Tells what a look at a followed log found: the paths of the logs it wrote, and its news.
+void ReportFollowNews(const FollowNews& news, PrintedPaths& paths);
 
 }  // namespace adif2tabulon::cli

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converting/conversion_failure.h"
 #include "reading/adif_reader.h"
 #include "reading/record_box.h"
 #include "state/run_state.h"
@@ -34,6 +35,8 @@ class LogSource {
 
   // Reads the log into `state` as LoadAdifFile does, the record box cleared first.
   LoadSummary ReadInto(RunState& state, RecordBox& recordBox) const;
+  // The log as messages name it: a file by its path as given, text by its name.
+  const std::string& Name() const { return path_.empty() ? name_ : path_; }
 
  private:
   LogSource() = default;
@@ -69,22 +72,15 @@ class LogConversion {
       : state_(state), recordBox_(recordBox), paths_(paths) {}
 
   // Reads `logs` one after another into the run, each all or nothing, and then saves the run's
-  // logs as `choice` says (SaveOutputFiles). Throws what reading or saving failed with: a log
-  // that fails ends the conversion before the next is read and nothing is saved; when saving
-  // fails, the run holds the records of every log read, for the next save to write.
+  // logs as `choice` says (SaveOutputFiles). Throws ConversionFailure, naming the log that
+  // failed: a log that fails ends the conversion before the next is read and nothing is saved;
+  // when saving fails, the run holds the records of every log read, for the next save to write.
   ConversionOutcome Run(std::span<const LogSource> logs, SaveChoice choice);
-
-  // How far the last Run came, to word what it failed with: how many logs it read whole (so the
-  // one that failed is next), and whether it had begun to save.
-  std::size_t LogsRead() const { return logsRead_; }
-  bool Saving() const { return saving_; }
 
  private:
   RunState& state_;
   RecordBox& recordBox_;
   LogPaths& paths_;
-  std::size_t logsRead_ = 0;
-  bool saving_ = false;
 };
 
 }  // namespace adif2tabulon

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "conversion/errors.h"
 #include "files/files.h"
+#include "record/errors.h"
 
 namespace adif2tabulon::files {
 namespace {

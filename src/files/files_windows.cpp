@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "conversion/errors.h"
 #include "files/files.h"
 #include "files/utf16_windows.h"
+#include "record/errors.h"
 
 namespace adif2tabulon::files {
 namespace {

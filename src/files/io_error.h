@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "conversion/errors.h"
 #include "files/files.h"
+#include "record/errors.h"
 
 namespace adif2tabulon {
 

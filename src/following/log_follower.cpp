@@ -4,13 +4,12 @@
 #include <string_view>
 #include <utility>
 
-#include "conversion/errors.h"
-#include "conversion/record.h"
-#include "conversion/text.h"
 #include "converting/log_conversion.h"
 #include "files/io_error.h"
 #include "reading/log_pieces.h"
 #include "reading/record_box.h"
+#include "record/record.h"
+#include "record/text.h"
 
 namespace adif2tabulon {
 namespace {
@@ -29,8 +28,8 @@ std::size_t EndOfLastMarker(std::string_view text) {
   return end;
 }
 
-std::string ReadFailure(const std::string& name, const files::SystemError& error) {
-  return name + ": " + IoErrorFor(error).DisplayText();
+ConversionFailure ReadFailure(const std::string& name, const files::SystemError& error) {
+  return ConversionFailure(ConversionFailure::Stage::kReading, name, IoErrorFor(error));
 }
 
 }  // namespace
@@ -40,11 +39,12 @@ LogFollower::LogFollower(std::string path, std::string name, RunState& state, Lo
 
 FollowStep LogFollower::Look(bool wsjtx) {
   FollowStep step;
+  step.log = path_;
   std::optional<files::FileStatus> status;
   try {
     status = files::StatusOf(path_);
   } catch (const files::SystemError& error) {
-    Fail(step, ReadFailure(name_, error), false);
+    Fail(step, ReadFailure(name_, error));
     return step;
   }
   if (!status) {
@@ -68,7 +68,7 @@ FollowStep LogFollower::Look(bool wsjtx) {
     }
   } catch (const files::SystemError& error) {
     // Gone between the two looks: the next one waits for it.
-    if (!error.NotFound()) Fail(step, ReadFailure(name_, error), false);
+    if (!error.NotFound()) Fail(step, ReadFailure(name_, error));
     return step;
   }
   const std::string_view text = std::string_view(read.bytes).substr(offset_ - read.start);
@@ -135,28 +135,26 @@ bool LogFollower::Convert(std::string_view text, bool wsjtx, FollowStep& step) {
   const LogSource log = LogSource::Text(name_, text, linesBefore_);
   const std::size_t recordsBefore = state_.RecordCount();
   ConversionOutcome outcome;
-  std::optional<std::string> writeFailure;
+  std::optional<ConversionFailure> writeFailure;
   try {
     // After a failed write, the logs are written again even when nothing new came.
     outcome = conversion.Run({&log, 1}, {.wsjtx = wsjtx, .evenWithoutNewContacts = mustWrite_});
-  } catch (const std::exception& error) {
-    if (!conversion.Saving()) {
-      Fail(step, ErrorText(error), false);
+  } catch (const ConversionFailure& failure) {
+    if (failure.WhenItFailed() == ConversionFailure::Stage::kReading) {
+      Fail(step, failure);
       return false;
     }
-    writeFailure = ErrorText(error);
-    if (const auto* ioError = dynamic_cast<const IoError*>(&error)) {
-      step.unwrittenLog = ioError->Path();
-      step.whyUnwritten = ioError->Cause();
-    }
+    writeFailure = failure;
+    outcome.logs = failure.WhatTheLogsGave();
   }
+  if (!outcome.logs.empty()) step.lastContact = outcome.logs.front().lastContact;
   // Counted past a Ctrl-Z that ended this read: a later read goes on after it.
   linesBefore_ += CountLineEnds(text);
   if (writeFailure) {
     mustWrite_ = true;
     heldBack_ += state_.RecordCount() - recordsBefore;
     // The same failure at every look is told once; it is told again once a write went through.
-    Fail(step, *writeFailure, true);
+    Fail(step, std::move(*writeFailure));
     return true;  // the run holds the records: the next write has them
   }
   lastFailure_.clear();
@@ -168,11 +166,11 @@ bool LogFollower::Convert(std::string_view text, bool wsjtx, FollowStep& step) {
   return true;
 }
 
-void LogFollower::Fail(FollowStep& step, const std::string& text, bool writing) {
+void LogFollower::Fail(FollowStep& step, ConversionFailure failure) {
+  std::string text = failure.AboutLog();
   if (text == lastFailure_) return;
-  lastFailure_ = text;
-  step.failure = text;
-  step.failedWriting = writing;
+  lastFailure_ = std::move(text);
+  step.failure = std::move(failure);
 }
 
 }  // namespace adif2tabulon

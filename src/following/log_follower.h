@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "converting/conversion_failure.h"
 #include "files/files.h"
+#include "reading/adif_reader.h"
 #include "state/run_state.h"
 #include "writing/log_paths.h"
 
@@ -19,6 +21,8 @@ inline constexpr std::chrono::seconds kFollowInterval{1};
 
 // What one look at a followed log came to.
 struct FollowStep {
+  // The log looked at, by its path as given.
+  std::string log;
   // The log is missing, for the first time since it was last there.
   bool waitingBegan = false;
   // The log was replaced or rewritten before the point its records were taken to: it is read
@@ -29,14 +33,11 @@ struct FollowStep {
   std::optional<std::size_t> newContacts;
   // Of those, how many the failed writes had held back.
   std::size_t heldBack = 0;
+  // The last contact of what the look read, when it read one.
+  std::optional<LastContact> lastContact;
   // A failure not reported before: a batch that does not convert, a log that cannot be read or
   // written. Following goes on; the same failure again is not reported again.
-  std::optional<std::string> failure;
-  // The failure came from writing the logs, not from reading the followed one.
-  bool failedWriting = false;
-  // For a failed write, when the failure says: the log that could not be written, and why.
-  std::string unwrittenLog;
-  std::string whyUnwritten;
+  std::optional<ConversionFailure> failure;
 };
 
 // Keeps the run's logs current with a log another program appends to, one look at a time.
@@ -70,7 +71,7 @@ class LogFollower {
   // Converts complete records and writes the logs; false, taking nothing, when they do not
   // convert.
   bool Convert(std::string_view text, bool wsjtx, FollowStep& step);
-  void Fail(FollowStep& step, const std::string& text, bool writing);
+  void Fail(FollowStep& step, ConversionFailure failure);
 
   std::string path_;
   std::string name_;

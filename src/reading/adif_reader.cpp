@@ -19,7 +19,8 @@
 namespace adif2tabulon {
 namespace {
 
-// Big enough that the window repaints rarely, small enough that the box fills while converting.
+// Big enough that the record box is handed records rarely, small enough that it shows them while
+// the log is still converting.
 constexpr std::size_t kRecordBatch = 4096;
 // A log without an end-of-record marker is held in memory while reading looks for one, up to
 // this many pieces; a longer one is read to its end for the answer and then again from its start.
@@ -42,7 +43,7 @@ class PendingConversion {
   // A file that failed leaves none of its records in the run.
   ~PendingConversion() {
     if (committed_) return;
-    state_.Contacts.ForgetFrom(firstNumber_);
+    state_.ConvertedLinesIndex.ForgetFrom(firstNumber_);
     state_.ConvertedLines->ForgetFrom(firstNumber_);
   }
 
@@ -68,8 +69,8 @@ class PendingConversion {
 
   LoadSummary Commit() {
     Close(carried_);  // text after the last marker
-    const LoadSummary summary{kept_,         undated_,   repeated_, std::move(warnings_),
-                              warningCount_, firstDoubt_};
+    const LoadSummary summary{kept_,         undated_,    repeated_,   std::move(warnings_),
+                              warningCount_, firstDoubt_, lastContact_};
     state_.StationCallsign = callsign_;
     committed_ = true;
     return summary;
@@ -100,6 +101,7 @@ class PendingConversion {
     Warn(piece.warnings, linesBefore);
     undated_ += piece.undated;
     if (!piece.callsign.empty()) callsign_ = piece.callsign;
+    if (piece.lastContact) lastContact_ = piece.lastContact;
     if (piece.error) throw RecordError(*piece.error, Global(piece.errorLine), fileName_);
   }
 
@@ -108,7 +110,7 @@ class PendingConversion {
     constexpr std::size_t kLookAhead = 16;
     const RecordChunk& records = piece.records;
     const std::vector<RecordIndex::Hash>& hashes = piece.hashes;
-    RecordIndex& index = state_.Contacts;
+    RecordIndex& index = state_.ConvertedLinesIndex;
     newInPiece_.clear();
     keyNumbers_.clear();
     for (const std::string& key : piece.keys) keyNumbers_.push_back(index.NumberOf(key));
@@ -176,6 +178,7 @@ class PendingConversion {
   std::vector<std::string> warnings_;
   std::size_t warningCount_ = 0;
   std::string firstDoubt_;
+  std::optional<LastContact> lastContact_;
   bool committed_ = false;
   std::size_t undated_ = 0;
   OpenText carried_;  // marked records: the record the pieces joined so far leave open
@@ -270,7 +273,7 @@ LoadSummary LoadAdifStream(std::istream& input, std::string_view fileName, RunSt
                            RecordBox& recordBox, ReadingPace pace, std::size_t linesBefore) {
   // The index made large enough at once: growing it while reading rebuilds it each time.
   const std::size_t expected = ExpectedRecords(input);
-  state.Contacts.Reserve(expected);
+  state.ConvertedLinesIndex.Reserve(expected);
   state.ConvertedLines->Reserve(expected);
   LogText text(input, fileName);
   return LoadAdiText(text.Adi(), fileName, state, recordBox, pace, linesBefore);

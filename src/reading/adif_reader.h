@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,14 @@ struct ReadingPace {
   bool onEveryCore = true;
 };
 
+// The last contact a log gave: its call, and its time on as the CSV log shows it ("12:34:00").
+struct LastContact {
+  std::string call;
+  std::string timeOn;
+
+  bool operator==(const LastContact&) const = default;
+};
+
 // What one file gave: the contacts kept, and the records left out for having no date (a
 // record of contact fields without a date; headers and remarks are not counted).
 struct LoadSummary {
@@ -40,6 +49,8 @@ struct LoadSummary {
   std::size_t warningCount = 0;
   // The first of them in brief, as "Line 12, QSO_DATE 20240231"; empty when there is none.
   std::string firstDoubt;
+  // The last record with a date the log holds, kept or held already; none when it holds none.
+  std::optional<LastContact> lastContact;
 };
 
 // Reads the ADIF log `fileName` into `state`: clears the record box, converts every record, and

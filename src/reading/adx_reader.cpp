@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion/text.h"
-#include "conversion/windows_1252.h"
 #include "reading/record_error.h"
 #include "reading/translated_text.h"
+#include "record/text.h"
+#include "record/windows_1252.h"
 
 namespace adif2tabulon {
 namespace {

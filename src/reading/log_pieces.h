@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/text.h"
 #include "files/memory.h"
+#include "record/text.h"
 
 namespace adif2tabulon {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "conversion/text.h"
 #include "reading/adx_reader.h"
 #include "reading/translated_text.h"
+#include "record/text.h"
 
 namespace adif2tabulon {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "conversion/calendar.h"
-#include "conversion/record.h"
-#include "conversion/text.h"
+#include "record/calendar.h"
+#include "record/record.h"
+#include "record/text.h"
 
 namespace adif2tabulon {
 namespace {
@@ -178,12 +178,23 @@ void PieceRecords::Add(const CsvRecord& record, std::size_t line) {
     keyOfRecord.push_back(key);
     hashes.push_back(RecordIndex::HashOf(std::string_view(text, record.Size()), keyHashes_[key]));
     FindImpossibleDates(record, line, *this);
+    lastCall_ = record.Call();
+    lastTimeOn_ = record.WrittenDateTime(1);
   } else if (!record.IsEmpty()) {
     ++undated;  // a contact without a date; a header or a remark has no values at all
   }
 }
 
-void PieceRecords::Convert(std::string_view text, std::size_t line) { Add(CsvRecord(text), line); }
+void PieceRecords::Convert(std::string_view text, std::size_t line) {
+  Add(CsvRecord(text), line);
+  TakeLastContact();
+}
+
+void PieceRecords::TakeLastContact() {
+  if (!lastCall_) return;
+  lastContact = LastContact{std::string(*lastCall_), CsvRecord::TimeColumn(lastTimeOn_)};
+  lastCall_.reset();
+}
 
 std::uint32_t PieceRecords::KeyIndexOf(std::string_view band, std::string_view submode) {
   if (band.empty() && submode.empty()) return 0;
@@ -216,6 +227,7 @@ PieceRecords ConvertPiece(Layout layout, PieceJob job) {
   PieceRecords records = layout == Layout::kRecordPerLine
                              ? RecordsOfLines(job.piece, std::move(job.records))
                              : MarkedPiece(job.piece.Text(), std::move(job.records)).Records();
+  records.TakeLastContact();
   records.piece = std::move(job.piece);
   return records;
 }

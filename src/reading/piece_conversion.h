@@ -15,9 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "conversion/errors.h"
-#include "conversion/record.h"
+#include "reading/adif_reader.h"
 #include "reading/log_pieces.h"
+#include "record/errors.h"
+#include "record/record.h"
 #include "state/record_index.h"
 #include "state/record_store.h"
 
@@ -63,6 +64,9 @@ struct PieceRecords {
   void Add(const CsvRecord& record, std::size_t line);
   // Converts one record's text, which begins on line `line`, and adds it. Throws ConversionError.
   void Convert(std::string_view text, std::size_t line);
+  // Copies the last contact added out of the text its records were made from, while that text is
+  // still there: a view per record costs nothing, a copy per record would.
+  void TakeLastContact();
 
   RecordChunk records;
   std::vector<RecordIndex::Hash> hashes;  // of each record with its key, to find those held
@@ -74,6 +78,8 @@ struct PieceRecords {
   std::vector<PieceWarning> warnings;  // in the order of the records they concern
   std::size_t undated = 0;
   std::string callsign;  // of the last record that had one
+  // The last record with a date, once TakeLastContact has copied it out of the piece's text.
+  std::optional<LastContact> lastContact;
   // Marked records only: the text before the piece's first marker, which ends the record begun
   // before the piece (absent when the piece holds no marker), and the text after its last one.
   std::optional<OpenText> head;
@@ -94,6 +100,8 @@ struct PieceRecords {
   std::unordered_map<std::string, std::uint32_t> keyIndexes_;
   std::string writtenKey_;
   std::uint32_t lastKeyIndex_ = 0;
+  std::optional<std::string_view> lastCall_;  // of the last record with a date
+  std::string_view lastTimeOn_;
 };
 
 // A piece and the memory to convert it into.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/errors.h"
+#include "record/errors.h"
 
 namespace adif2tabulon {
 

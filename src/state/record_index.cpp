@@ -4,8 +4,8 @@
 #include <new>
 #include <utility>
 
-#include "conversion/text.h"
 #include "files/memory.h"
+#include "record/text.h"
 
 namespace adif2tabulon {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/byte_words.h"
+#include "record/byte_words.h"
 
 namespace adif2tabulon {
 

@@ -8,7 +8,7 @@ namespace adif2tabulon {
 
 RunState::RunState(const RunState& other)
     : ConvertedLines(other.ConvertedLines ? other.ConvertedLines->Copy() : nullptr),
-      Contacts(other.Contacts),
+      ConvertedLinesIndex(other.ConvertedLinesIndex),
       StationCallsign(other.StationCallsign),
       WorkFolder(other.WorkFolder) {}
 
@@ -24,8 +24,12 @@ RunState RunState::Create(std::unique_ptr<KeptRecords> records) {
 RunState RunState::Create(const std::string& folder, std::unique_ptr<KeptRecords> records) {
   RunState state;
   state.ConvertedLines = std::move(records);
-  state.WorkFolder = folder + files::kFolderSeparator;
+  state.WorkFolder = WorkFolderOf(folder);
   return state;
+}
+
+std::string RunState::WorkFolderOf(const std::string& folder) {
+  return folder + files::kFolderSeparator;
 }
 
 }  // namespace adif2tabulon

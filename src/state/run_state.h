@@ -17,8 +17,8 @@ struct RunState {
   // them. A conversion adds a record only when no equal one is here, so that a log converted
   // twice, or two logs holding the same contacts, give each contact once.
   std::unique_ptr<KeptRecords> ConvertedLines;
-  // The records of ConvertedLines by their text, numbered as there.
-  RecordIndex Contacts;
+  // ConvertedLines by their text, each numbered as there: which contacts the run holds.
+  RecordIndex ConvertedLinesIndex;
   // The station callsign of the last record that had one; names the output files.
   std::string StationCallsign;
   // The folder the output files go to, ending in a separator.
@@ -37,8 +37,10 @@ struct RunState {
 
   // A fresh state keeping its records in `records` and writing to the process's current folder.
   static RunState Create(std::unique_ptr<KeptRecords> records);
-  // The same writing to `folder`; the separator is appended without looking, as the current
-  // folder's is.
+  // The work folder of a run writing to `folder`: the separator appended without looking, as the
+  // current folder's is.
+  static std::string WorkFolderOf(const std::string& folder);
+  // The same writing to `folder`.
   static RunState Create(const std::string& folder, std::unique_ptr<KeptRecords> records);
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "conversion/text.h"
-#include "conversion/windows_1252.h"
+#include "record/text.h"
+#include "record/windows_1252.h"
 
 namespace adif2tabulon {
 namespace {

@@ -8,10 +8,7 @@ namespace adif2tabulon {
 
 void RecordFeed::Shown::ShowPathIn(LogPaths& paths) const {
   if (what == What::kCsvPath) paths.SetCsvPath(path);
-  if (what == What::kWsjtxPath) {
-    paths.ShowWsjtxPath();
-    paths.SetWsjtxPath(path);
-  }
+  if (what == What::kWsjtxPath) paths.SetWsjtxPath(path);
 }
 
 void RecordFeed::AppendRecords(std::span<const std::string_view> records) {

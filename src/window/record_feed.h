@@ -30,7 +30,7 @@ class RecordFeed : public RecordBox, public LogPaths {
     // For the paths.
     std::string path;
 
-    // Shows a path in `paths`: the WSJT-X path box shown with its path.
+    // Shows a path in `paths`.
     void ShowPathIn(LogPaths& paths) const;
   };
 
@@ -41,7 +41,6 @@ class RecordFeed : public RecordBox, public LogPaths {
   void ClearRecords() override {}
   void AppendRecords(std::span<const std::string_view> records) override;
   void SetCsvPath(const std::string& path) override;
-  void ShowWsjtxPath() override {}  // it shows with its path
   void SetWsjtxPath(const std::string& path) override;
   // Converting thread: nothing more will come.
   void Finish();

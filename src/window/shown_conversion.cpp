@@ -37,7 +37,6 @@ class PathsShownBeforeWriting final : public LogPaths {
     feed_.SetCsvPath(path);
     feed_.WaitUntilTaken();
   }
-  void ShowWsjtxPath() override { feed_.ShowWsjtxPath(); }
   void SetWsjtxPath(const std::string& path) override {
     feed_.SetWsjtxPath(path);
     feed_.WaitUntilTaken();
@@ -82,10 +81,13 @@ LoadSummary ConvertShowingRecords(const std::string& path, RunState& state,
       try {
         const LogSource log = LogSource::File(path);
         outcome = conversion.Run({&log, 1}, choice);
+        readWhole = true;
+      } catch (const ConversionFailure& error) {
+        readWhole = error.WhenItFailed() == ConversionFailure::Stage::kSaving;
+        failure = std::current_exception();
       } catch (...) {
         failure = std::current_exception();
       }
-      readWhole = conversion.LogsRead() == 1;
       feed.Finish();
     });
     const TakingStops takingStops(feed);  // before the thread is joined

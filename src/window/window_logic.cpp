@@ -3,9 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "conversion/errors.h"
 #include "files/files.h"
 #include "following/wsjtx_log.h"
+#include "record/errors.h"
 #include "window/display_text.h"
 #include "window/raised.h"
 #include "window/shown_conversion.h"

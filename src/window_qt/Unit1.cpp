@@ -275,6 +275,9 @@ bool TForm1::WsjtxFormatTicked() const { return CheckBox1->isChecked(); }
 
 void TForm1::ShowWsjtxPath() { Edit2->show(); }
 
-void TForm1::SetWsjtxPath(const std::string& path) { Edit2->setText(ToQString(ForDisplay(path))); }
+void TForm1::SetWsjtxPath(const std::string& path) {
+  ShowWsjtxPath();
+  Edit2->setText(ToQString(ForDisplay(path)));
+}
 
 }  // namespace adif2tabulon

@@ -44,8 +44,8 @@ class TForm1 : public QWidget, public WindowControls {
   QLineEdit* Status1;
   std::unique_ptr<OpenDialog> OpenDialog1;
 
-  // What the program was given: files, converted once the window has first been activated, or
-  // "--follow" and the files it follows from then on.
+  // What the program was given: files, converted as soon as the window has first been shown
+  // (active or not), or "--follow" and the files it follows from then on.
   void StartWith(const QStringList& arguments);
 
   // Creates the run state; the window calls it on its first activation only.
@@ -63,10 +63,12 @@ class TForm1 : public QWidget, public WindowControls {
   // Each control with a caption, and the caption.
   std::vector<std::pair<QWidget*, QString>> Captions() const;
 
+  // The second path box, shown as the first WSJT-X log's path shows it.
+  void ShowWsjtxPath();
+
   // WindowControls, for the window logic.
   void SetCsvPath(const std::string& path) override;
   bool WsjtxFormatTicked() const override;
-  void ShowWsjtxPath() override;
   void SetWsjtxPath(const std::string& path) override;
   std::u16string_view RecordBoxLineBreak() const override { return u"\n"; }
   void ClearRecordBox() override;

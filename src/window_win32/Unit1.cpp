@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "conversion/errors.h"
 #include "files/utf16_windows.h"
+#include "record/errors.h"
 #include "window/display_text.h"
 #include "window/form_layout.h"
 #include "window_win32/accessible_name.h"
@@ -205,6 +205,7 @@ void TForm1::ShowWsjtxPath() {
 }
 
 void TForm1::SetWsjtxPath(const std::string& path) {
+  ShowWsjtxPath();
   SetWindowTextW(Edit2, AsWide(ForDisplay(path)).c_str());
 }
 

@@ -42,9 +42,9 @@ class TForm1 : public WindowControls {
   HWND Status1 = nullptr;
   std::unique_ptr<OpenDialog> OpenDialog1;
 
-  // What the program was given (UTF-8): files, converted once the window has first been
-  // activated, or "--follow" and the files it follows from then on; `programFolder` is where the
-  // program's own file lies.
+  // What the program was given (UTF-8): files, converted as soon as the window has first been
+  // shown (active or not), or "--follow" and the files it follows from then on; `programFolder`
+  // is where the program's own file lies.
   void StartWith(const std::vector<std::string>& arguments, const std::string& programFolder);
 
   // Shows the window as `how` says (ShowWindow's values: minimized, without the focus...); the
@@ -69,10 +69,12 @@ class TForm1 : public WindowControls {
   // The tooltip the window shows over `control`, as the tooltip control holds it.
   std::wstring HintOf(HWND control) const;
 
+  // The second path box, shown as the first WSJT-X log's path shows it.
+  void ShowWsjtxPath();
+
   // WindowControls, for the window logic.
   void SetCsvPath(const std::string& path) override;
   bool WsjtxFormatTicked() const override;
-  void ShowWsjtxPath() override;
   void SetWsjtxPath(const std::string& path) override;
   std::u16string_view RecordBoxLineBreak() const override { return u"\r\n"; }
   void ClearRecordBox() override;

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "conversion/errors.h"
 #include "files/arguments_windows.h"
 #include "files/utf16_windows.h"
+#include "record/errors.h"
 #include "window/display_text.h"
 #include "window/terminal_answer.h"
 #include "window_win32/Unit1.h"

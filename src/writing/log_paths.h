@@ -13,8 +13,7 @@ class LogPaths {
 
   // The output path box.
   virtual void SetCsvPath(const std::string& path) = 0;
-  // The second path box: shown at the first WSJT-X write and never hidden again.
-  virtual void ShowWsjtxPath() = 0;
+  // The second path box: shown with the first WSJT-X log's path and never hidden again.
   virtual void SetWsjtxPath(const std::string& path) = 0;
 };
 

@@ -42,7 +42,6 @@ void SaveOutputFiles(RunState& state, bool wsjtx, LogPaths& paths) {
   state.ConvertedLines->SaveCsvLog(output.csv);
 
   if (!wsjtx) return;
-  paths.ShowWsjtxPath();
   paths.SetWsjtxPath(output.wsjtx);
   state.ConvertedLines->SaveWsjtxLog(output.wsjtx);
 }

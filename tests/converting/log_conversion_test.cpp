@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "files/io_error.h"
-#include "reading/record_error.h"
+#include "following/log_follower.h"
 #include "support/conversion_recorder.h"
 #include "support/held_run.h"
 #include "support/temporary_folder.h"
@@ -73,27 +74,73 @@ TEST_F(LogConversionTest, WithoutNewContactsSavesOnlyWhenAskedTo) {
   EXPECT_EQ(ReadBytes(out.Path() / "Tabulon_local_log Q2BBB.csv"), Csv("Q1AAA"));
 }
 
-// Where a conversion failed tells how to word it: a log that fails ends it before the next log
-// and before any write; a write that fails leaves the records read in the run.
-TEST_F(LogConversionTest, TellsWhetherReadingOrSavingFailed) {
+// Whoever converts, a failure names the log it concerns and when it came: a conversion of a file
+// and a look at a followed log alike. A log that fails ends a conversion before the next log and
+// before any write; a write that fails leaves the records read in the run.
+TEST(ConversionFailure, NamesTheLogItConcernsForAConversionAndAFollowedLogAlike) {
+  using Stage = ConversionFailure::Stage;
+  struct Case {
+    const char* what;
+    std::string log;       // the log's text; none: a folder stands in its place
+    std::string inTheWay;  // an output log with a folder in its place
+    Stage stage;
+    bool csvLogWritten = false;
+  };
   const std::string good = Contact("Q1AAA");
-  const std::string bad = "<QSO_DATE:8>20240102 <CALL:2x>Q1\n";
-  const std::string after = Contact("Q1CCC");
-  const std::vector<LogSource> failing{LogSource::Text("good", good), LogSource::Text("bad", bad),
-                                       LogSource::Text("never read", after)};
-  EXPECT_THROW(conversion.Run(failing, {}), RecordError);
-  EXPECT_EQ(conversion.LogsRead(), 1u);
-  EXPECT_FALSE(conversion.Saving());
-  EXPECT_EQ(state.RecordCount(), 1u);
-  EXPECT_EQ(out.FileNames(), Names{});
+  const std::vector<Case> cases{
+      {"the log cannot be read", "", "", Stage::kReading},
+      {"a bad record", good + "<QSO_DATE:8>20240102 <CALL:2x>Q1\n", "", Stage::kReading},
+      {"the CSV log cannot be written", good, "Tabulon_local_log Q2BBB.csv", Stage::kSaving},
+      {"the WSJT-X log cannot be written", good, "Q2BBB WSJTX.LOG", Stage::kSaving, true},
+  };
+  for (const Case& each : cases) {
+    for (const bool following : {false, true}) {
+      SCOPED_TRACE(std::string(each.what) + (following ? ", following" : ", converting"));
+      TemporaryFolder folder;
+      const std::filesystem::path log = folder.Path() / "wsjtx_log.adi";
+      if (each.log.empty()) {
+        std::filesystem::create_directory(log);
+      } else {
+        folder.Write("wsjtx_log.adi", each.log);
+      }
+      const std::filesystem::path out = folder.Path() / "out";
+      std::filesystem::create_directory(out);
+      if (!each.inTheWay.empty()) std::filesystem::create_directory(out / each.inTheWay);
+      RunState state = testing::HeldRun(Utf8(out));
+      ConversionRecorder shown;
 
-  RunState unwritable = testing::HeldRun(Utf8(out.Path() / "missing"));
-  LogConversion saving(unwritable, shown, shown);
-  const LogSource source = LogSource::Text("good", good);
-  EXPECT_THROW(saving.Run({&source, 1}, {}), IoError);
-  EXPECT_EQ(saving.LogsRead(), 1u);
-  EXPECT_TRUE(saving.Saving());
-  EXPECT_EQ(unwritable.RecordCount(), 1u);
+      std::optional<ConversionFailure> failure;
+      if (following) {
+        LogFollower follower(Utf8(log), "wsjtx_log.adi", state, shown);
+        failure = follower.Look(true).failure;
+      } else {
+        try {
+          const LogSource source = LogSource::File(Utf8(log));
+          LogConversion(state, shown, shown).Run({&source, 1}, {.wsjtx = true});
+        } catch (const ConversionFailure& thrown) {
+          failure = thrown;
+        }
+      }
+
+      ASSERT_TRUE(failure);
+      EXPECT_EQ(failure->WhenItFailed(), each.stage);
+      EXPECT_EQ(failure->CsvLogWritten(), each.csvLogWritten);
+      // A followed log is named as its messages name it; a file given, by its path.
+      const std::string named = each.stage == Stage::kSaving ? Utf8(out / each.inTheWay)
+                                : following                  ? "wsjtx_log.adi"
+                                                             : Utf8(log);
+      EXPECT_EQ(failure->Log(), named);
+      const std::string told = failure->AboutLog();
+      EXPECT_NE(told.find(std::filesystem::path(named).filename().string()), std::string::npos)
+          << told;
+      EXPECT_EQ(told.find(each.stage == Stage::kSaving && !each.csvLogWritten ? "WSJTX.LOG"
+                                                                              : "Tabulon_local"),
+                std::string::npos)
+          << told;
+      // Nothing of a log that failed is in the run; a failed write keeps what was read.
+      EXPECT_EQ(state.RecordCount(), each.stage == Stage::kSaving ? 1u : 0u);
+    }
+  }
 }
 
 }  // namespace

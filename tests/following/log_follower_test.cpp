@@ -23,7 +23,6 @@ using Lines = std::vector<std::string>;
 class RememberedPaths : public LogPaths {
  public:
   void SetCsvPath(const std::string&) override {}
-  void ShowWsjtxPath() override {}
   void SetWsjtxPath(const std::string&) override {}
 };
 
@@ -84,7 +83,7 @@ void RunSteps(const std::vector<Step>& steps) {
     step.change(log);
     const FollowStep seen = follower.Look(true);
     EXPECT_EQ(seen.newContacts, step.newContacts);
-    EXPECT_EQ(seen.failure.value_or(""), step.failure);
+    EXPECT_EQ(seen.failure ? seen.failure->AboutLog() : "", step.failure);
     EXPECT_EQ(seen.waitingBegan, step.waitingBegan);
     EXPECT_EQ(seen.readAgain, step.readAgain);
     std::string csv;
@@ -201,8 +200,8 @@ TEST(LogFollower, AWriteThatFailsIsToldOnceAndTheOneThatGoesThroughCarriesWhatIt
   Append(log, Contact("Q1BBB"));
   const FollowStep failed = follower.Look(false);
   ASSERT_TRUE(failed.failure);
-  EXPECT_TRUE(failed.failedWriting);
-  EXPECT_EQ(failed.unwrittenLog, testing::Utf8(csv));
+  EXPECT_EQ(failed.failure->WhenItFailed(), ConversionFailure::Stage::kSaving);
+  EXPECT_EQ(failed.failure->Log(), testing::Utf8(csv));
   EXPECT_FALSE(failed.newContacts);
   // Tried again at each look, told once.
   EXPECT_FALSE(follower.Look(false).failure);

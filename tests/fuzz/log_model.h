@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/errors.h"
-#include "conversion/record.h"
 #include "fuzz/properties.h"
 #include "reading/log_text.h"
+#include "record/errors.h"
+#include "record/record.h"
 
 namespace adif2tabulon::fuzz::model {
 

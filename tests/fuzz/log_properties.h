@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/errors.h"
-#include "conversion/text.h"
 #include "fuzz/log_model.h"
 #include "fuzz/properties.h"
 #include "reading/adif_reader.h"
 #include "reading/log_text.h"
+#include "record/errors.h"
+#include "record/text.h"
 #include "state/run_state.h"
 #include "support/conversion_recorder.h"
 #include "support/read_into_run.h"
@@ -126,7 +126,7 @@ inline bool CheckReading(const RunState& before, const RunState& state, const Ou
   if (!outcome.error.empty()) {
     Require(IsOwnMessage(outcome.error, "log.adi"), "a reading error is the program's own");
     Require(AsLines(state) == AsLines(before) && state.StationCallsign == before.StationCallsign &&
-                state.Contacts.size() == before.Contacts.size(),
+                state.ConvertedLinesIndex.size() == before.ConvertedLinesIndex.size(),
             "a failed conversion leaves the run state as it was");
     return false;
   }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "conversion/errors.h"
-#include "conversion/record.h"
-#include "conversion/tag_value.h"
-#include "conversion/text.h"
 #include "fuzz/properties.h"
+#include "record/errors.h"
+#include "record/record.h"
+#include "record/tag_value.h"
+#include "record/text.h"
 
 using namespace adif2tabulon;
 using namespace adif2tabulon::fuzz;

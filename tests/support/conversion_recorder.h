@@ -25,8 +25,10 @@ class ConversionRecorder : public RecordBox, public LogPaths {
     records.insert(records.end(), batch.begin(), batch.end());
   }
   void SetCsvPath(const std::string& path) override { csvPath = path; }
-  void ShowWsjtxPath() override { wsjtxPathShown = true; }
-  void SetWsjtxPath(const std::string& path) override { wsjtxPath = path; }
+  void SetWsjtxPath(const std::string& path) override {
+    wsjtxPath = path;
+    wsjtxPathShown = true;
+  }
 
   std::vector<std::string> records;
   std::string csvPath;

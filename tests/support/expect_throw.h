@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/errors.h"
+#include "record/errors.h"
 
 namespace adif2tabulon::testing {
 

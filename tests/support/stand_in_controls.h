@@ -16,8 +16,10 @@ class StandInControls : public WindowControls {
  public:
   void SetCsvPath(const std::string& path) override { csvPath = path; }
   bool WsjtxFormatTicked() const override { return wsjtxTicked; }
-  void ShowWsjtxPath() override { wsjtxPathShown = true; }
-  void SetWsjtxPath(const std::string& path) override { wsjtxPath = path; }
+  void SetWsjtxPath(const std::string& path) override {
+    wsjtxPath = path;
+    wsjtxPathShown = true;
+  }
   std::u16string_view RecordBoxLineBreak() const override { return u"\r\n"; }
   void ClearRecordBox() override {
     recordBox.clear();

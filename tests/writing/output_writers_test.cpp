@@ -214,8 +214,8 @@ class LimitingRecorder : public ConversionRecorder {
     ConversionRecorder::SetCsvPath(path);
     if (limited_ == Limited::kBothLogs) limit_.emplace(bytes_);
   }
-  void ShowWsjtxPath() override {
-    ConversionRecorder::ShowWsjtxPath();
+  void SetWsjtxPath(const std::string& path) override {
+    ConversionRecorder::SetWsjtxPath(path);
     if (limited_ == Limited::kWsjtxLogOnly) limit_.emplace(bytes_);
   }
   void Lift() { limit_.reset(); }

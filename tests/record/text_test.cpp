@@ -1,10 +1,10 @@
-#include "conversion/text.h"
+#include "record/text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "conversion/errors.h"
+#include "record/errors.h"
 #include "support/expect_throw.h"
 
 namespace adif2tabulon {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "conversion/byte_words.h"
+#include "record/byte_words.h"
 
 namespace adif2tabulon::detail {
 

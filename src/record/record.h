@@ -50,6 +50,8 @@ class CsvRecord {
   std::size_t WsjtxSize() const { return wsjtxSize_; }
   // Empty when the record names no station callsign.
   std::string_view StationCallsign() const;
+  // The contact's call, as the log wrote it.
+  std::string_view Call() const { return values_[4]; }
   // The band and the submode, which tell two contacts of equal columns apart (a call worked at
   // the same minute on 40 m and on 80 m); empty when absent, or when their length is not an
   // integer. No column shows the band; the submode shows only as an MFSK contact's mode.
@@ -61,6 +63,10 @@ class CsvRecord {
   static constexpr std::array<std::string_view, 4> kDateTimeNames = {"QSO_DATE", "TIME_ON",
                                                                      "QSO_DATE_OFF", "TIME_OFF"};
   std::string_view WrittenDateTime(std::size_t index) const { return written_[index]; }
+  // A time as written in the log, as its column shows it: '1234' as '12:34:00'.
+  static std::string TimeColumn(std::string_view written) {
+    return std::string(TimeForm(written).Text());
+  }
 
   // Writes the record's Size() bytes at `at`.
   void WriteTo(char* at) const;

@@ -1,4 +1,4 @@
-#include "conversion/calendar.h"
+#include "record/calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "conversion/calendar.h"
+#include "record/calendar.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "conversion/byte_words.h"
+#include "record/byte_words.h"
 
 namespace adif2tabulon {
 namespace {

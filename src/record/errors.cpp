@@ -1,4 +1,4 @@
-#include "conversion/errors.h"
+#include "record/errors.h"
 
 namespace adif2tabulon {
 namespace {

@@ -1,12 +1,12 @@
-#include "conversion/record.h"
+#include "record/record.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-#include "conversion/csv_field.h"
-#include "conversion/tag_positions.h"
-#include "conversion/text.h"
+#include "record/csv_field.h"
+#include "record/tag_positions.h"
+#include "record/text.h"
 
 namespace adif2tabulon {
 namespace {

@@ -11,11 +11,11 @@
 #include <optional>
 #include <string_view>
 
-#include "conversion/byte_words.h"
-#include "conversion/errors.h"
-#include "conversion/record.h"
-#include "conversion/tag_value.h"
-#include "conversion/text.h"
+#include "record/byte_words.h"
+#include "record/errors.h"
+#include "record/record.h"
+#include "record/tag_value.h"
+#include "record/text.h"
 
 namespace adif2tabulon::detail {
 

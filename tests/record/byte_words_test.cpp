@@ -1,11 +1,11 @@
-#include "conversion/byte_words.h"
+#include "record/byte_words.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 
-#include "conversion/text.h"
+#include "record/text.h"
 
 namespace adif2tabulon::detail {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "conversion/text.h"
+#include "record/text.h"
 
 namespace adif2tabulon {
 

@@ -1,11 +1,11 @@
-#include "conversion/text.h"
+#include "record/text.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "conversion/errors.h"
+#include "record/errors.h"
 
 namespace adif2tabulon {
 namespace {

@@ -1,10 +1,10 @@
-#include "conversion/tag_value.h"
+#include "record/tag_value.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "conversion/errors.h"
-#include "conversion/text.h"
+#include "record/errors.h"
+#include "record/text.h"
 
 namespace adif2tabulon {
 namespace {
