@@ -88,6 +88,8 @@ class TForm1 : public QWidget, public WindowControls {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The components, in the design table's order, named as the design names them.
+  void CreateControls();
   // Makes a control of the design's kind at its design place and size, with its tooltip.
   QWidget* Make(const layout::Control& design);
   QWidget* Widget(layout::Name name) const;

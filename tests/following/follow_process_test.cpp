@@ -111,6 +111,8 @@ class Follower {
   }
 
   std::string Errors() const { return ReadBytes(errorFile_); }
+  // Standard output goes to the same file.
+  std::string Output() const { return Errors(); }
 
  private:
   fs::path errorFile_;
@@ -118,16 +120,17 @@ class Follower {
   PROCESS_INFORMATION process_{};
 };
 #else
-// The follower, started in `folder` with its standard error going to a file there. Without
-// `log` it follows WSJT-X's own.
+// The follower, started in `folder` with its standard error and output going to files there.
+// Without `log` it follows WSJT-X's own.
 class Follower {
  public:
-  Follower(const fs::path& folder, const std::string& log) : errorFile_(folder / "stderr.txt") {
+  Follower(const fs::path& folder, const std::string& log)
+      : errorFile_(folder / "stderr.txt"), outputFile_(folder / "stdout.txt") {
     pid_ = fork();
     if (pid_ == 0) {
       const int error = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int nothing = open("/dev/null", O_WRONLY);
-      if (error < 0 || nothing < 0 || dup2(error, 2) < 0 || dup2(nothing, 1) < 0 ||
+      const int output = open(outputFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (error < 0 || output < 0 || dup2(error, 2) < 0 || dup2(output, 1) < 0 ||
           chdir(folder.c_str()) != 0) {
         _exit(126);
       }
@@ -161,9 +164,13 @@ class Follower {
   std::string Errors() const {
     return fs::exists(errorFile_) ? ReadBytes(errorFile_) : std::string();
   }
+  std::string Output() const {
+    return fs::exists(outputFile_) ? ReadBytes(outputFile_) : std::string();
+  }
 
  private:
   fs::path errorFile_;
+  fs::path outputFile_;
   pid_t pid_ = -1;
 };
 #endif
@@ -244,6 +251,26 @@ TEST(Follow, KeepsUpWithAnotherProcessAppendingAndEndsCleanlyOnCtrlC) {
 #endif
   EXPECT_EQ(status, 0) << follower.Errors();
   ExpectNoTemporaryFile(out);
+}
+
+// As a conversion does, a write that fails names the log that could not be written, and the CSV
+// log, in place before it, is printed.
+TEST(Follow, AWsjtxLogThatCannotBeWrittenIsNamedAndTheCsvLogPrinted) {
+  TemporaryFolder folder;
+  const fs::path out = folder.Path() / "out";
+  fs::create_directories(out / "Q2BBB WSJTX.LOG");  // a folder stands in its place
+  const fs::path log = folder.Path() / "wsjtx_log.adi";
+  Append(log, "WSJT-X ADIF Export<eoh>\r\n" + Contact(1));
+  Follower follower(folder.Path(), "wsjtx_log.adi");
+  const std::string named = testing::Utf8(fs::path("out") / "Q2BBB WSJTX.LOG");
+  ASSERT_TRUE(WaitUntil([&] { return follower.Errors().find(named) != std::string::npos; }))
+      << follower.Errors();
+  EXPECT_EQ(follower.Errors().find("Tabulon_local_log"), std::string::npos) << follower.Errors();
+  ASSERT_TRUE(WaitUntil([&] {
+    return follower.Output().find(testing::Utf8(fs::path("out") / "Tabulon_local_log Q2BBB.csv") +
+                                  '\n') != std::string::npos;
+  })) << follower.Output();
+  EXPECT_EQ(LinesIn(out / "Tabulon_local_log Q2BBB.csv"), 1u);
 }
 
 TEST(Follow, ASignalDuringAWriteEndsAfterItWithNothingHalfWritten) {

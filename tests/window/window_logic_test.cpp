@@ -13,6 +13,10 @@
 #include <thread>
 #include <utility>
 
+#include "following/follow_words.h"
+#include "following/followed_logs.h"
+#include "support/conversion_recorder.h"
+#include "support/held_run.h"
 #include "support/stand_in_controls.h"
 #include "support/stand_in_dialogs.h"
 #include "support/temporary_folder.h"
@@ -319,8 +323,33 @@ class FollowingTest : public StartFilesTest {
     return records.empty() ? records : records + "\r\n";
   }
 
+  // What the command line tells of a look at the same log, a line each, "@" standing for the
+  // log's path: it follows into a run of its own, as the window does.
+  std::string CommandLineLook() {
+    const FollowedLook look = commandLine.logs.Look(controls.wsjtxTicked);
+    std::string told;
+    for (const FollowNews& news : commandLine.words.News(look, "12:34")) {
+      told += (told.empty() ? "" : "\n") + news.told;
+    }
+    const std::string path = testing::Utf8(followed);
+    for (std::size_t at; (at = told.find(path)) != std::string::npos;)
+      told.replace(at, path.size(), "@");
+    return told;
+  }
+
   std::filesystem::path followed = logs.Path() / "wsjtx_log.adi";
   std::chrono::steady_clock::time_point clock{};
+
+  struct CommandLine {
+    explicit CommandLine(const std::filesystem::path& log)
+        : files{testing::Utf8(log)}, logs(files, state, paths), words(files) {}
+    TemporaryFolder out;
+    RunState state = testing::HeldRun(testing::Utf8(out.Path()));
+    testing::ConversionRecorder paths;
+    std::vector<std::string> files;
+    FollowedLogs logs;
+    FollowWords words;
+  } commandLine{followed};
 };
 
 TEST_F(FollowingTest, NewContactsGoToTheEndOfTheRecordBoxAndIntoBothLogsAfterEachChange) {
@@ -337,31 +366,36 @@ TEST_F(FollowingTest, NewContactsGoToTheEndOfTheRecordBoxAndIntoBothLogsAfterEac
     std::function<void()> change;
     std::size_t recordsShown;
     std::u16string status;
+    std::string told;  // by the command line
   };
   const std::string cut = Contact(4);
   const std::u16string failed = u"'2x' is not a valid integer value; trying again";
   const std::u16string replaced = u"wsjtx_log.adi was replaced: read again from its start";
+  const std::string toldReplaced = "wsjtx_log.adi was replaced: read again from its start\n";
   const std::vector<Event> events{
       {"the log as it stands", [] {}, 2,
-       u"Following wsjtx_log.adi: 2 contacts, the last K12 at 12:00"},
+       u"Following wsjtx_log.adi: 2 contacts, the last K12 at 12:00", "@: 2 new contacts"},
       {"appended records", [&] { Append(Contact(3)); }, 3,
-       u"Following wsjtx_log.adi: 3 contacts, the last K13 at 12:00"},
+       u"Following wsjtx_log.adi: 3 contacts, the last K13 at 12:00", "@: 1 new contact"},
       {"a record in two pieces: the first", [&] { Append(cut.substr(0, 20)); }, 3,
-       u"Following wsjtx_log.adi: 3 contacts, the last K13 at 12:00"},
+       u"Following wsjtx_log.adi: 3 contacts, the last K13 at 12:00", ""},
       {"a record in two pieces: the second", [&] { Append(cut.substr(20)); }, 4,
-       u"Following wsjtx_log.adi: 4 contacts, the last K14 at 12:00"},
+       u"Following wsjtx_log.adi: 4 contacts, the last K14 at 12:00", "@: 1 new contact"},
       {"a rewrite keeping the last part",
-       [&] { Write(kHeader + Contact(3) + Contact(4) + Contact(5)); }, 5, replaced},
-      {"a bad record", [&] { Append(kBadRecord); }, 5, failed},
-      {"nothing new", [] {}, 5, failed},
-      {"a record after the bad one", [&] { Append(Contact(6)); }, 5, failed},
+       [&] { Write(kHeader + Contact(3) + Contact(4) + Contact(5)); }, 5, replaced,
+       toldReplaced + "@: 1 new contact"},
+      {"a bad record", [&] { Append(kBadRecord); }, 5, failed,
+       "'2x' is not a valid integer value.\nLine 5 of wsjtx_log.adi"},
+      {"nothing new", [] {}, 5, failed, ""},
+      {"a record after the bad one", [&] { Append(Contact(6)); }, 5, failed, ""},
       {"the bad record mended", [&] { Write(kHeader + Contact(5) + Contact(7) + Contact(6)); }, 7,
-       replaced},
+       replaced, toldReplaced + "@: 2 new contacts"},
       {"a contact more", [&] { Append(Contact(9, "Q9ZZZ")); }, 8,
-       u"Following wsjtx_log.adi: 8 contacts, the last Q9ZZZ9 at 12:00"},
+       u"Following wsjtx_log.adi: 8 contacts, the last Q9ZZZ9 at 12:00", "@: 1 new contact"},
       {"the log removed", [&] { std::filesystem::remove(followed); }, 8,
-       u"Waiting for wsjtx_log.adi to appear"},
-      {"the log made again", [&] { Write(kHeader + Contact(8)); }, 9, replaced},
+       u"Waiting for wsjtx_log.adi to appear", "@: waiting for the file to appear"},
+      {"the log made again", [&] { Write(kHeader + Contact(8)); }, 9, replaced,
+       toldReplaced + "@: 1 new contact"},
   };
   std::size_t shownBefore = 0;
   for (const Event& event : events) {
@@ -378,6 +412,7 @@ TEST_F(FollowingTest, NewContactsGoToTheEndOfTheRecordBoxAndIntoBothLogsAfterEac
     }
     shownBefore = event.recordsShown;
     EXPECT_EQ(controls.status, event.status);
+    EXPECT_EQ(CommandLineLook(), event.told);
     EXPECT_EQ(errorBox.texts, Texts{});
     EXPECT_EQ(Csv(), BoxAsCsv());
     EXPECT_EQ(controls.csvPath, (startedIn.Path() / "Tabulon_local_log Q2BBB.csv").string());
