@@ -77,9 +77,10 @@ bool ConvertFiles(std::span<const std::string> files, bool wsjtx, RunState& stat
   return false;
 }
 
-// The folder the logs go to: the one named, or the current one.
+// The folder the logs go to: the one named, or the current one, which is not asked for when a
+// folder is named (it may be gone).
 std::string OutputFolder(const Options& options) {
-  return options.outputFolder.value_or(files::CurrentFolder());
+  return options.outputFolder ? *options.outputFolder : files::CurrentFolder();
 }
 
 int Convert(const Options& options) {
