@@ -19,6 +19,7 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -265,7 +266,13 @@ TEST(Follow, AWsjtxLogThatCannotBeWrittenIsNamedAndTheCsvLogPrinted) {
   const std::string named = testing::Utf8(fs::path("out") / "Q2BBB WSJTX.LOG");
   ASSERT_TRUE(WaitUntil([&] { return follower.Errors().find(named) != std::string::npos; }))
       << follower.Errors();
-  EXPECT_EQ(follower.Errors().find("Tabulon_local_log"), std::string::npos) << follower.Errors();
+  // Its messages name no other log (on Windows the paths printed share their file).
+  std::istringstream errors(follower.Errors());
+  for (std::string line; std::getline(errors, line);) {
+    if (line.starts_with("adif2tabulon-cli: ")) {
+      EXPECT_EQ(line.find("Tabulon_local_log"), std::string::npos) << line;
+    }
+  }
   ASSERT_TRUE(WaitUntil([&] {
     return follower.Output().find(testing::Utf8(fs::path("out") / "Tabulon_local_log Q2BBB.csv") +
                                   '\n') != std::string::npos;
