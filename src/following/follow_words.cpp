@@ -35,12 +35,14 @@ FollowNews Waiting(const FollowStep& step) {
 
 FollowNews Failure(const ConversionFailure& failure) {
   const std::string whole = failure.AboutLog();
-  // The whole text is a click away; the line keeps to its first sentence.
-  std::string line(Trimmed(std::string_view(whole).substr(0, whole.find('\n'))));
-  if (failure.WhenItFailed() == ConversionFailure::Stage::kSaving && !failure.Log().empty()) {
-    line = "Cannot write " + std::string(files::FileNameOf(failure.Log())) + ": " +
-           std::string(Trimmed(failure.Cause()));
-  }
+  // The whole text is a click away; the line names the log briefly, or keeps to the first
+  // sentence.
+  const bool aLogUnwritten =
+      failure.WhenItFailed() == ConversionFailure::Stage::kSaving && !failure.Log().empty();
+  const std::string line =
+      aLogUnwritten ? "Cannot write " + std::string(files::FileNameOf(failure.Log())) + ": " +
+                          std::string(Trimmed(failure.Cause()))
+                    : std::string(Trimmed(std::string_view(whole).substr(0, whole.find('\n'))));
   return {FollowNews::Kind::kFailure, whole, line + "; trying again", whole,
           failure.CsvLogWritten()};
 }
